@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FixedArray.h"
+#include "core/FixedArray.h"
 
 #include <cstdint>
 #include <string>

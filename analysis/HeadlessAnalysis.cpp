@@ -4,6 +4,7 @@
 #include "LoadedSoundAnalysis.h"
 #include "SoundAnalysis.h"
 #include "audio/WavReader.h"
+#include "core/Utf8.h"
 
 #include <cmath>
 #include <cstdio>
@@ -79,22 +80,6 @@ private:
     std::string out_;
     bool first_ = true;
 };
-
-// Length of the valid UTF-8 sequence starting at text[i], 0 if invalid.
-std::size_t utf8SequenceLength(const std::string& text, std::size_t i)
-{
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3
-        : lead >= 0xF0 && lead < 0xF5                                                                   ? 4
-                                                                                                        : 0;
-    if (length == 0 || i + length > text.size())
-        return 0;
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-            return 0;
-    }
-    return length;
-}
 
 // File names are bytes: valid UTF-8 passes through, other bytes become U+FFFD
 // so that the line stays valid JSON.

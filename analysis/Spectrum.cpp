@@ -6,11 +6,6 @@
 
 namespace tiravel {
 
-std::int32_t roundEven(double x)
-{
-    return static_cast<std::int32_t>(std::nearbyint(x));
-}
-
 std::int32_t binOf(const AnalysisState& state, double frequencyHz)
 {
     return roundEven(frequencyHz / state.binWidth);

@@ -1,14 +1,12 @@
 #pragma once
 
 #include "AnalysisState.h"
+#include "core/Rounding.h"
 
 #include <array>
 #include <cstdint>
 
 namespace tiravel {
-
-// Round to nearest with halves to even, as every bin and count of the program.
-std::int32_t roundEven(double x);
 
 // Bin of a frequency: frequency / binWidth rounded half to even.
 std::int32_t binOf(const AnalysisState& state, double frequencyHz);

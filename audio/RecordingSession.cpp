@@ -2,9 +2,10 @@
 
 #include "WavWriter.h"
 #include "analysis/PeakTools.h"
+#include "core/NumberFormat.h"
+#include "core/Utf8.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 
@@ -20,27 +21,6 @@ std::int16_t sampleAt(const std::uint8_t* bytes, std::uint32_t i)
     return static_cast<std::int16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
 }
 
-// value with decimals fixed, right-aligned in width characters, "." as separator.
-std::string fixedText(double value, int width, int decimals)
-{
-    char digits[32];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals).ptr;
-    std::string text(digits, end);
-    if (static_cast<int>(text.size()) < width)
-        text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
-    return text;
-}
-
-// At most kMaxNameLength bytes, without splitting a UTF-8 letter.
-std::string limitedName(const std::string& name)
-{
-    if (name.size() <= kMaxNameLength)
-        return name;
-    std::size_t length = kMaxNameLength;
-    while (length > 0 && (static_cast<unsigned char>(name[length]) & 0xC0) == 0x80)
-        --length;
-    return name.substr(0, length);
-}
 
 } // namespace
 
@@ -146,7 +126,7 @@ std::string RecordingSession::nextSuggestedName(const std::string& patientName, 
 
 void RecordingSession::setLastSoundName(const std::string& name)
 {
-    lastSoundName_ = limitedName(name);
+    lastSoundName_ = utf8Prefix(name, kMaxNameLength);
 }
 
 bool RecordingSession::saveToWav(const std::string& fileName, ErrorReporter& messages, std::uint32_t& count)

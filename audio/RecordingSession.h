@@ -2,7 +2,7 @@
 
 #include "analysis/AnalysisState.h"
 #include "platform/ErrorReporter.h"
-#include "shell/LanguageTexts.h"
+#include "core/LanguageTexts.h"
 
 #include <cstdint>
 #include <string>

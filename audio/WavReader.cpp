@@ -1,5 +1,7 @@
 #include "WavReader.h"
 
+#include "core/Utf8.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -96,18 +98,6 @@ private:
     bool exhausted_ = false;
 };
 
-// The first maxCharacters UTF-8 characters of text.
-std::string firstCharacters(const std::string& text, std::size_t maxCharacters)
-{
-    std::size_t characters = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool startsCharacter = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
-        if (startsCharacter && ++characters > maxCharacters)
-            return text.substr(0, i);
-    }
-    return text;
-}
-
 bool hasWavName(const std::string& fileName)
 {
     if (fileName.size() <= 3)
@@ -125,7 +115,7 @@ void clearSound(AnalysisState& state, const std::string& fileName)
     std::fill(state.soundBuffer.begin() + 1, state.soundBuffer.end(), 0.0);
     std::fill(state.auxSoundBuffer.begin() + 1, state.auxSoundBuffer.end(), 0.0);
     state.soundLength = 0;
-    state.loadedFileName = firstCharacters(fileName, kMaxNameCharacters);
+    state.loadedFileName = utf8FirstCharacters(fileName, kMaxNameCharacters);
 }
 
 // Advances word by word until "fm" is directly followed by "t ".

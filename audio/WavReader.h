@@ -3,7 +3,7 @@
 #include "analysis/AnalysisState.h"
 #include "platform/ErrorReporter.h"
 #include "platform/ProgressSink.h"
-#include "shell/LanguageTexts.h"
+#include "core/LanguageTexts.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "EvaluationEdits.h"
 
-#include "patient/TextRules.h"
+#include "core/TextRules.h"
 
 #include <cmath>
 

@@ -1,6 +1,7 @@
 #include "IndicatorScale.h"
 
-#include "analysis/Spectrum.h"
+#include "core/Rounding.h"
+
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,8 @@
 #include "PatientResults.h"
 
+#include "core/NumberFormat.h"
+#include "core/Utf8.h"
+
 #include "SpectrogramGeometry.h"
 
 #include <algorithm>
@@ -25,16 +28,6 @@ constexpr TriText kCalculationDate {"Date du calcul: ", "Date of evaluation : ",
 constexpr TriText kRecordingDate {"Date d'enregistrement du fichier : ", "Date of recording of file : ",
     "Fecha de la grabación de archivos : "};
 
-bool continuationByte(char c)
-{
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-std::size_t characterCount(std::string_view text)
-{
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return !continuationByte(c); }));
-}
-
 bool unsafeInFileName(char c)
 {
     return static_cast<unsigned char>(c) < 0x20 || std::strchr("/\\:*?\"<>|", c) != nullptr;
@@ -53,7 +46,7 @@ std::string expertDateStamp(std::string_view dateText)
     for (char c : dateText) {
         if (c >= '0' && c <= '9')
             stamp += c;
-        else if (!continuationByte(c))
+        else if (!isUtf8Continuation(c))
             stamp += '_';
     }
     return stamp;
@@ -83,7 +76,7 @@ std::array<std::string, 3> savedPictureLines(std::string_view title, std::string
 std::string indicatorsHeadingLine(std::string_view soundFileName, Language language)
 {
     const std::string_view stem = soundFileName.substr(0, std::min(soundFileName.rfind('.'), soundFileName.size()));
-    if (characterCount(stem) < kShortestNamedFile)
+    if (utf8Length(stem) < kShortestNamedFile)
         return kHeading.in(language);
     return kHeadingWithFile.in(language) + quoted(soundFileName);
 }

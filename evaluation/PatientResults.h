@@ -1,7 +1,7 @@
 #pragma once
 
 #include "analysis/IndicatorValues.h"
-#include "shell/LanguageTexts.h"
+#include "core/LanguageTexts.h"
 
 #include <array>
 #include <cstdint>

@@ -1,5 +1,7 @@
 #include "RecordingNames.h"
 
+#include "core/Utf8.h"
+
 #include <cstddef>
 
 namespace tiravel {
@@ -12,33 +14,6 @@ std::string_view fileNamePart(std::string_view path)
 {
     const std::size_t slash = path.rfind('/');
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
-bool isContinuationByte(char c)
-{
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-std::size_t characterCount(std::string_view text)
-{
-    std::size_t count = 0;
-    for (char c : text)
-        count += isContinuationByte(c) ? 0 : 1;
-    return count;
-}
-
-// Byte offset where the k-th character from the end starts (k = 1 is the
-// last character), or npos when the text is shorter.
-std::size_t characterFromEnd(std::string_view text, std::size_t k)
-{
-    std::size_t i = text.size();
-    for (std::size_t seen = 0; seen < k;) {
-        if (i == 0)
-            return std::string_view::npos;
-        --i;
-        seen += isContinuationByte(text[i]) ? 0 : 1;
-    }
-    return i;
 }
 
 char asciiUpper(char c)
@@ -77,9 +52,9 @@ bool isDigit(char c)
 bool fileNameContains(std::string_view fileName, std::string_view word)
 {
     const std::string_view name = fileNamePart(fileName);
-    if (word.empty() || characterCount(name) < kShortestMatchingName)
+    if (word.empty() || utf8Length(name) < kShortestMatchingName)
         return false;
-    const std::size_t lastCharacter = characterFromEnd(name, 1);
+    const std::size_t lastCharacter = utf8OffsetFromEnd(name, 1);
     for (std::size_t at = 0; at + word.size() <= lastCharacter; ++at) {
         if (equalAt(name, at, word))
             return true;
@@ -103,11 +78,11 @@ RecordingSpeaker speakerOf(std::string_view fileName)
 {
     const std::string_view name = fileNamePart(fileName);
     RecordingSpeaker speaker;
-    const std::size_t category = characterFromEnd(name, 7); // character L-6
+    const std::size_t category = utf8OffsetFromEnd(name, 7); // character L-6
     if (category != std::string_view::npos)
         speaker.voiceCategory = categoryOf(name[category]);
-    const std::size_t tens = characterFromEnd(name, 6);     // characters L-5, L-4
-    const std::size_t units = characterFromEnd(name, 5);
+    const std::size_t tens = utf8OffsetFromEnd(name, 6);     // characters L-5, L-4
+    const std::size_t units = utf8OffsetFromEnd(name, 5);
     if (tens != std::string_view::npos && isDigit(name[tens]) && isDigit(name[units]))
         speaker.age = (name[tens] - '0') * 10 + (name[units] - '0');
     return speaker;

@@ -2,6 +2,8 @@
 
 #include "SpectrogramGeometry.h"
 #include "analysis/PeakTools.h"
+#include "core/NumberFormat.h"
+#include "core/Utf8.h"
 
 #include <algorithm>
 #include <fstream>
@@ -18,22 +20,6 @@ constexpr std::size_t kPrefixLength = 6;     // characters
 double frameTime(const AnalysisState& analysis, int i)
 {
     return i / 1000.0 * analysis.soundLength / analysis.sampleRate;
-}
-
-bool continuationByte(char c)
-{
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-// Byte length of the first count UTF-8 characters of text (all of it when shorter).
-std::size_t bytesOfCharacters(std::string_view text, std::size_t count)
-{
-    std::size_t seen = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!continuationByte(text[i]) && seen++ == count)
-            return i;
-    }
-    return text.size();
 }
 
 } // namespace
@@ -57,8 +43,8 @@ std::string fftDumpText(const AnalysisState& analysis, std::int32_t row)
 
 std::string f0DumpFileName(std::string_view soundFileName)
 {
-    const bool longName = bytesOfCharacters(soundFileName, kPrefixSourceMin - 1) < soundFileName.size();
-    const std::string_view prefix = longName ? soundFileName.substr(0, bytesOfCharacters(soundFileName, kPrefixLength))
+    const bool longName = utf8Length(soundFileName) >= kPrefixSourceMin;
+    const std::string_view prefix = longName ? utf8FirstCharacters(soundFileName, kPrefixLength)
                                              : std::string_view();
     return std::string(prefix) + "_dump_f0.txt";
 }

@@ -3,6 +3,7 @@
 #include "EvaluationEdits.h"
 #include "FormantZones.h"
 #include "audio/WavWriter.h"
+#include "core/Utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,12 +20,6 @@ constexpr double kFileScale = 500.0;       // sound value per 16-bit unit
 constexpr std::size_t kShortestSoundPath = 4; // characters
 constexpr double kBelowF0SearchHz = 10.0;
 constexpr int kCascadeExtraPasses = 2;
-
-std::size_t characterCount(const std::string& text)
-{
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
 
 void copySamples(const SoundArray& from, SoundArray& to, std::int32_t length)
 {
@@ -115,7 +110,7 @@ bool SoundFileOperations::AmplifyActualFile(bool selectionOnly, double factor, s
     if (std::int64_t {last} - first < kShortestRewrite)
         selectionOnly = false;
     const std::string path = files_.currentSoundPath;
-    if (characterCount(path) < kShortestSoundPath || analysis_.soundLength < kShortestRewrite)
+    if (utf8Length(path) < kShortestSoundPath || analysis_.soundLength < kShortestRewrite)
         return false;
     if (selectionOnly && !validSpan(first, last))
         return false;

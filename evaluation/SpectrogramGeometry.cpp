@@ -1,7 +1,7 @@
 #include "SpectrogramGeometry.h"
 
 #include "analysis/AnalysisState.h"
-#include "analysis/Spectrum.h"
+#include "core/Rounding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,16 +72,6 @@ std::int32_t sampleOfX(std::int32_t x, std::int32_t width, std::int32_t soundLen
 std::int32_t xOfFrame(std::int32_t frame, std::int32_t width, std::int32_t frameCount)
 {
     return roundEven(static_cast<double>(frame) * width / std::max(1, frameCount));
-}
-
-std::string fixedText(double value, int width, int decimals)
-{
-    char digits[400];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
-    std::string text(digits, result.ptr);
-    if (static_cast<int>(text.size()) < width)
-        text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
-    return text;
 }
 
 } // namespace tiravel

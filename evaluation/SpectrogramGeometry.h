@@ -43,8 +43,4 @@ std::int32_t sampleOfX(std::int32_t x, std::int32_t width, std::int32_t soundLen
 // x of a stored frame: round(f width / max(1, frameCount)).
 std::int32_t xOfFrame(std::int32_t frame, std::int32_t width, std::int32_t frameCount);
 
-// A number in a minimum width with a fixed count of decimals, "." as the
-// separator whatever the locale, halves rounded to even.
-std::string fixedText(double value, int width, int decimals);
-
 } // namespace tiravel

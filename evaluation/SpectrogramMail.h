@@ -2,7 +2,7 @@
 
 #include "platform/ErrorReporter.h"
 #include "platform/MailClient.h"
-#include "shell/LanguageTexts.h"
+#include "core/LanguageTexts.h"
 #include "shell/MailSettings.h"
 
 #include <functional>

@@ -1,6 +1,7 @@
 #include "SpectrumColors.h"
 
-#include "analysis/Spectrum.h"
+#include "core/Rounding.h"
+
 
 #include <algorithm>
 #include <cmath>

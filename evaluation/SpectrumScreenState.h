@@ -1,7 +1,7 @@
 #pragma once
 
 #include "SpectrumColors.h"
-#include "analysis/FixedArray.h"
+#include "core/FixedArray.h"
 
 #include <cstdint>
 

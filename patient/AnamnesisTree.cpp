@@ -1,6 +1,7 @@
 #include "AnamnesisTree.h"
 
-#include "TextRules.h"
+#include "core/TextRules.h"
+#include "core/Utf8.h"
 
 #include <fstream>
 #include <iterator>

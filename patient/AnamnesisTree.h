@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/LanguageTexts.h"
+#include "core/LanguageTexts.h"
 
 #include <filesystem>
 #include <string>

@@ -1,6 +1,6 @@
 #include "PatientStore.h"
 
-#include "TextRules.h"
+#include "core/TextRules.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,8 +1,8 @@
 #include "PatientSummary.h"
 
 #include "PatientKeywords.h"
-#include "TextRules.h"
-#include "analysis/Spectrum.h"
+#include "core/Rounding.h"
+#include "core/TextRules.h"
 
 #include <initializer_list>
 #include <span>

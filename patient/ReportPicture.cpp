@@ -1,6 +1,7 @@
 #include "ReportPicture.h"
 
-#include "analysis/Spectrum.h"
+#include "core/Rounding.h"
+
 
 #include <algorithm>
 #include <cstddef>

@@ -1,7 +1,9 @@
 #include "SelfAssessment.h"
 
-#include "TextRules.h"
-#include "analysis/Spectrum.h"
+#include "core/NumberFormat.h"
+#include "core/Rounding.h"
+#include "core/TextRules.h"
+#include "core/Utf8.h"
 #include "evaluation/SpectrogramGeometry.h"
 
 #include <algorithm>
@@ -15,7 +17,6 @@ namespace {
 
 constexpr int kMaxScore = 5;
 constexpr int kFirstFactorText = 14;
-constexpr int kTextSelfAssessment = 36;
 constexpr std::size_t kShortestDatedName = 10;
 
 using FactorAnswers = std::array<std::string, kMaxScore>;
@@ -166,11 +167,6 @@ std::uint8_t component(int value)
     return static_cast<std::uint8_t>(value);
 }
 
-bool isContinuationByte(char c)
-{
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
 // Whether one of the words occurs in name and ends at or before byte end.
 bool occursBefore(std::string_view name, std::size_t end, std::initializer_list<std::string_view> words)
 {
@@ -282,13 +278,9 @@ int beforeAfterBarHeight(double x)
 
 RecordingMoment recordingMomentOfFileName(std::string_view fileName)
 {
-    const auto characters =
-        std::count_if(fileName.begin(), fileName.end(), [](char c) { return !isContinuationByte(c); });
-    if (characters < static_cast<std::ptrdiff_t>(kShortestDatedName))
+    if (utf8Length(fileName) < kShortestDatedName)
         return RecordingMoment::None;
-    std::size_t lastCharacter = fileName.size() - 1;
-    while (lastCharacter > 0 && isContinuationByte(fileName[lastCharacter]))
-        --lastCharacter;
+    const std::size_t lastCharacter = utf8OffsetFromEnd(fileName, 1);
     if (occursBefore(fileName, lastCharacter, {"apres", "après", "después", "despues", "after"}))
         return RecordingMoment::After;
     if (occursBefore(fileName, lastCharacter, {"avant", "antes", "before"}))

@@ -2,8 +2,8 @@
 
 #include "RtfCharset.h"
 #include "RtfWriter.h"
-#include "TextRules.h"
-#include "analysis/Spectrum.h"
+#include "core/Rounding.h"
+#include "core/TextRules.h"
 
 #include <algorithm>
 #include <fstream>

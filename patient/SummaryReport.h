@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ReportPicture.h"
-#include "shell/LanguageTexts.h"
+#include "core/LanguageTexts.h"
 
 #include <array>
 #include <filesystem>

@@ -2,7 +2,7 @@
 
 #include "platform/ErrorReporter.h"
 #include "platform/Shell.h"
-#include "shell/LanguageTexts.h"
+#include "core/LanguageTexts.h"
 
 #include <filesystem>
 #include <functional>

@@ -1,6 +1,7 @@
 #include "MailSettings.h"
 
-#include "patient/TextRules.h"
+#include "core/TextRules.h"
+#include "core/Utf8.h"
 
 #include <charconv>
 #include <fstream>

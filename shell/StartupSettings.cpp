@@ -1,6 +1,7 @@
 #include "StartupSettings.h"
 
-#include "patient/TextRules.h"
+#include "core/TextRules.h"
+#include "core/Utf8.h"
 
 #include <fstream>
 

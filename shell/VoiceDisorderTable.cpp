@@ -1,6 +1,7 @@
 #include "VoiceDisorderTable.h"
 
-#include "patient/TextRules.h"
+#include "core/TextRules.h"
+#include "core/Utf8.h"
 
 #include <cmath>
 #include <fstream>

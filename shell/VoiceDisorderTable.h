@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ErrorReporter.h"
-#include "shell/LanguageTexts.h"
+#include "core/LanguageTexts.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,11 +2,11 @@
 
 #include "OpenSaveDialog.h"
 #include "RecorderIcons.h"
+#include "core/LanguageTexts.h"
 #include "platform/ProgressSink.h"
 #include "shell/DataFolders.h"
 #include "shell/ui/Program.h"
 #include "shell/ui/ProgramState.h"
-#include "shell/ui/SharedTexts.h"
 #include "shell/ui/ShortDates.h"
 
 #include <QCloseEvent>

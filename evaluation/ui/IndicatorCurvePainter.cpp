@@ -1,7 +1,8 @@
 #include "IndicatorCurvePainter.h"
 
 #include "ScreenColors.h"
-#include "analysis/Spectrum.h"
+#include "core/NumberFormat.h"
+#include "core/Rounding.h"
 #include "evaluation/SpectrogramGeometry.h"
 
 #include <QFontMetrics>

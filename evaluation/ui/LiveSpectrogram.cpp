@@ -3,7 +3,8 @@
 #include "IndicatorCurvePainter.h"
 #include "PaintBox.h"
 #include "ScreenColors.h"
-#include "analysis/Spectrum.h"
+#include "core/NumberFormat.h"
+#include "core/Rounding.h"
 #include "evaluation/LiveIndicators.h"
 #include "evaluation/SpectrogramGeometry.h"
 

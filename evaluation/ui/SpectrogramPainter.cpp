@@ -3,6 +3,7 @@
 #include "ScreenColors.h"
 #include "analysis/PeakTools.h"
 #include "analysis/Spectrum.h"
+#include "core/NumberFormat.h"
 #include "evaluation/SpectrogramGeometry.h"
 
 #include <QFontMetrics>

@@ -2,13 +2,13 @@
 
 #include "TFormSoundBiblio.h"
 #include "TFormVideos.h"
+#include "core/LanguageTexts.h"
 #include "patient/ui/TFormPatient.h"
 #include "platform/Shell.h"
 #include "shell/DataFolders.h"
 #include "shell/ui/MenuPicture.h"
 #include "shell/ui/Program.h"
 #include "shell/ui/ProgramState.h"
-#include "shell/ui/SharedTexts.h"
 #include "shell/ui/TFormAbout.h"
 
 #include <QLabel>

@@ -1,6 +1,7 @@
 #include "BeforeAfterPage.h"
 
 #include "analysis/AnalysisState.h"
+#include "core/NumberFormat.h"
 #include "evaluation/SpectrogramGeometry.h"
 #include "evaluation/SpectrumColors.h"
 #include "patient/SelfAssessment.h"

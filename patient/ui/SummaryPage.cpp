@@ -1,8 +1,8 @@
 #include "SummaryPage.h"
 
+#include "core/Rounding.h"
+#include "core/TextRules.h"
 #include "patient/SelfAssessment.h"
-#include "analysis/Spectrum.h"
-#include "patient/TextRules.h"
 
 #include <QComboBox>
 #include <QFile>

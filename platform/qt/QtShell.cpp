@@ -1,6 +1,6 @@
 #include "QtShell.h"
 
-#include "patient/TextRules.h"
+#include "core/TextRules.h"
 
 #include <QDesktopServices>
 #include <QString>

@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
-#include "patient/TextRules.h"
+#include "core/TextRules.h"
+#include "core/Utf8.h"
 
 namespace tiravel {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "analysis/AnalysisState.h"
-#include "shell/LanguageTexts.h"
+#include "core/LanguageTexts.h"
 #include "shell/StartupSettings.h"
 #include "shell/VoiceDisorderTable.h"
 #include "shell/ui/ReferenceTexts.h"

@@ -1,6 +1,7 @@
 #include "ReferenceTexts.h"
 
-#include "patient/TextRules.h"
+#include "core/TextRules.h"
+#include "core/Utf8.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -2,10 +2,10 @@
 
 #include "Program.h"
 #include "ProgramState.h"
-#include "SharedTexts.h"
 #include "TFormEvaluation.h"
 #include "TFormReeducation.h"
 #include "TFormStart.h"
+#include "core/LanguageTexts.h"
 #include "evaluation/ui/TFormProfil.h"
 #include "evaluation/ui/TFormReperes.h"
 #include "evaluation/ui/TFormSpectrumRT.h"

@@ -2,7 +2,8 @@
 
 #include "Program.h"
 #include "WindowPresenter.h"
-#include "patient/TextRules.h"
+#include "core/TextRules.h"
+#include "core/Utf8.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,8 +2,8 @@
 
 #include "MenuPicture.h"
 #include "Program.h"
-#include "SharedTexts.h"
 #include "TFormAbout.h"
+#include "core/LanguageTexts.h"
 #include "patient/ui/TFormPatient.h"
 #include "shell/DataFolders.h"
 #include "shell/LiveDispatcher.h"

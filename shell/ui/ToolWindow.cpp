@@ -1,6 +1,7 @@
 #include "ToolWindow.h"
 
-#include "SharedTexts.h"
+#include "core/LanguageTexts.h"
+
 
 #include <QHBoxLayout>
 #include <QLabel>

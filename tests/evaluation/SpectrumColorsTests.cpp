@@ -300,12 +300,6 @@ TEST(SpectrumGeometry, GridStepsAndFixedWidthNumbers)
     } times[] = {{0, 100}, {999, 100}, {1000, 250}, {1999, 250}, {2000, 500}, {4999, 500}, {5000, 1000}};
     for (const auto& t : times)
         EXPECT_EQ(timeGridStepMs(t.ms), t.step) << t.ms;
-
-    EXPECT_EQ(fixedText(220.4, 4, 0), " 220");
-    EXPECT_EQ(fixedText(0.125, 4, 2), "0.12");
-    EXPECT_EQ(fixedText(12345.0, 4, 0), "12345");
-    EXPECT_EQ(fixedText(2.5, 5, 2), " 2.50");
-    EXPECT_EQ(fixedText(7, 2, 0), " 7");
 }
 
 TEST(SpectrumGeometry, MousePositionsOnAStoredSpectrogram)

@@ -1,9 +1,9 @@
 // The self-assessment of the patient window: answer texts, bands, panel
 // colours, the block saved to the patient document and read back, the
 // before/after bars and the before/after choice from a sound file name.
+#include "core/Rounding.h"
 #include "patient/PatientSummary.h"
 #include "patient/SelfAssessment.h"
-#include "analysis/Spectrum.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 
 #include "analysis/SoundAnalysis.h"
 #include "audio/SyntheticVoice.h"
+#include "core/NumberFormat.h"
 #include "evaluation/SpectrogramGeometry.h"
 #include "evaluation/SpectrumColors.h"
 #include "evaluation/ui/IndicatorPanel.h"

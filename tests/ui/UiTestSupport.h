@@ -3,7 +3,7 @@
 #include "audio/ScriptedAudioInputDevice.h"
 #include "evaluation/ui/SoundFileChooser.h"
 #include "platform/SoundPlayer.h"
-#include "shell/LanguageTexts.h"
+#include "core/LanguageTexts.h"
 #include "shell/ui/Program.h"
 #include "shell/ui/ProgramState.h"
 #include "shell/ui/WindowPresenter.h"

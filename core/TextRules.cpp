@@ -1,5 +1,7 @@
 #include "TextRules.h"
 
+#include "Utf8.h"
+
 #include <algorithm>
 
 namespace tiravel {
@@ -7,11 +9,6 @@ namespace tiravel {
 namespace {
 
 constexpr std::size_t kMaxLineLength = 250;
-
-bool isContinuationByte(char c)
-{
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
 
 bool endsNumber(char c)
 {
@@ -29,16 +26,6 @@ char asciiLower(char c)
 }
 
 } // namespace
-
-std::string_view utf8Prefix(std::string_view text, std::size_t maxBytes)
-{
-    if (text.size() <= maxBytes)
-        return text;
-    std::size_t end = maxBytes;
-    while (end > 0 && isContinuationByte(text[end]))
-        --end;
-    return text.substr(0, end);
-}
 
 LenientNumber readLenientNumber(std::string_view text, double defaultValue, double maximum, double minimum)
 {

@@ -29,9 +29,21 @@ struct TriText {
 inline constexpr int kLanguageTextCount = 45;
 extern const std::array<TriText, kLanguageTextCount> kLanguageTextTable;
 
-// Entry numbers used by the engine.
+// Entry numbers used by the engine and the windows.
+inline constexpr int kTextPatient = 5;
 inline constexpr int kTextFrequency = 7;
+inline constexpr int kTextClose = 8;
+inline constexpr int kTextCloseHint = 9;
+inline constexpr int kTextHelp = 10;
+inline constexpr int kTextAbout = 11;
+inline constexpr int kTextHelpHint = 12;
+inline constexpr int kTextPathology = 19;
+inline constexpr int kTextEvaluation = 28;
+inline constexpr int kTextTherapy = 29;
+inline constexpr int kTextMediaLibrary = 30;
 inline constexpr int kTextAudioFormatNotSupported = 33;
+inline constexpr int kTextSelfAssessment = 36;
+inline constexpr int kTextAnamnesis = 37;
 
 // Entry n (1..45) in the given language.
 const char* languageText(int n, Language language);

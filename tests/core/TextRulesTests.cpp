@@ -1,7 +1,7 @@
 // The text rules shared by the settings file, the classification file and the
 // patient document: the lenient number reader, the prefix match and the
 // splitting of a line into words.
-#include "patient/TextRules.h"
+#include "core/TextRules.h"
 
 #include <gtest/gtest.h>
 
@@ -151,16 +151,6 @@ TEST(TextRulesLineWords, ReadsOnlyTheFirst250Bytes)
     EXPECT_EQ(accent[1], std::string(249, 'x'));
     const LineWords fits = splitLineWords(std::string(248, 'x') + "é");
     EXPECT_EQ(fits[1], std::string(248, 'x') + "é");
-}
-
-TEST(TextRulesUtf8Prefix, NeverCutsASequence)
-{
-    EXPECT_EQ(utf8Prefix("abc", 5), "abc");
-    EXPECT_EQ(utf8Prefix("abc", 2), "ab");
-    EXPECT_EQ(utf8Prefix("aé", 2), "a");
-    EXPECT_EQ(utf8Prefix("aé", 3), "aé");
-    EXPECT_EQ(utf8Prefix("a€b", 3), "a"); // three-byte sequence
-    EXPECT_EQ(utf8Prefix("€", 0), "");
 }
 
 TEST(TextRules, ContainsIgnoringTheCaseOfAsciiLetters)

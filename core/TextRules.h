@@ -7,10 +7,6 @@
 
 namespace tiravel {
 
-// The longest prefix of text of at most maxBytes bytes that does not end
-// inside a UTF-8 sequence.
-std::string_view utf8Prefix(std::string_view text, std::size_t maxBytes);
-
 // A number read from a text typed by the user, and whether the text was a
 // valid number within range.
 struct LenientNumber {
