@@ -2,6 +2,9 @@
 
 #include "AnalysisState.h"
 
+#include <array>
+#include <cstddef>
+
 namespace tiravel {
 
 // The five voice indicators, in the order of every report and display.
@@ -11,6 +14,13 @@ struct IndicatorValues {
     double amplitudeInstability = 0;
     double noiseSignalRatio = 0;
     double harmonicPoverty = 0;
+
+    static constexpr std::size_t kCount = 5;
+    // The values in that order.
+    std::array<double, kCount> inOrder() const
+    {
+        return {attackAlteration, pitchInstability, amplitudeInstability, noiseSignalRatio, harmonicPoverty};
+    }
 };
 
 // The indicators as the shared state holds them after the last computation.

@@ -1,9 +1,9 @@
 // Speed of the analysis engine: one live buffer, one spectrum, and the whole
 // analysis of a 20-second voice file as the headless analyser runs it.
 #include "analysis/AnalysisEngine.h"
-#include "analysis/HeadlessAnalysis.h"
 #include "audio/SyntheticVoice.h"
 #include "audio/WavWriter.h"
+#include "evaluation/spectrum/HeadlessAnalysis.h"
 #include "shell/LiveDispatcher.h"
 
 #include <benchmark/benchmark.h>

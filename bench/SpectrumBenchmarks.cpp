@@ -3,13 +3,13 @@
 // which must stay far below the 46 ms of a buffer, and the redraw of 1000
 // stored frames. Runs on the offscreen platform.
 #include "audio/ScriptedAudioInputDevice.h"
-#include "evaluation/LiveIndicators.h"
-#include "evaluation/ui/PaintBox.h"
-#include "evaluation/ui/SpectrumButtonPanel.h"
-#include "evaluation/ui/TFormSpectrumRT.h"
+#include "evaluation/spectrum/LiveIndicators.h"
+#include "evaluation/spectrum/ui/SpectrumButtonPanel.h"
+#include "evaluation/spectrum/ui/TFormSpectrumRT.h"
 #include "platform/Shell.h"
-#include "shell/ui/Program.h"
-#include "shell/ui/ProgramState.h"
+#include "shell/app/Program.h"
+#include "shell/ProgramState.h"
+#include "shell/ui/PaintBox.h"
 #include "shell/ui/WindowPresenter.h"
 
 #include <QApplication>

@@ -1,22 +1,25 @@
-# The workstation program: the windows (every ui/ folder) in one library
-# shared by the program and its window tests, and a thin program entry.
+# The workstation program: the windows (every ui/ folder) and the
+# composition root (shell/app/) in one library shared by the program and its
+# window tests, and a thin program entry.
 find_package(Qt6 REQUIRED COMPONENTS Gui Widgets)
 
 # The shell adapter opens documents through QDesktopServices (Qt GUI).
 target_link_libraries(tiravel_qtplatform PUBLIC Qt6::Gui)
 
 file(GLOB_RECURSE WINDOW_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_CURRENT_SOURCE_DIR}/shell/ui/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/shell/ui/*.h
-  ${CMAKE_CURRENT_SOURCE_DIR}/audio/ui/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/audio/ui/*.h
-  ${CMAKE_CURRENT_SOURCE_DIR}/evaluation/ui/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/evaluation/ui/*.h
-  ${CMAKE_CURRENT_SOURCE_DIR}/therapy/ui/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/therapy/ui/*.h
-  ${CMAKE_CURRENT_SOURCE_DIR}/patient/ui/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/patient/ui/*.h
-  ${CMAKE_CURRENT_SOURCE_DIR}/media/ui/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/media/ui/*.h)
+  ${CMAKE_CURRENT_SOURCE_DIR}/shell/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/shell/*.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/audio/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/audio/*.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/evaluation/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/evaluation/*.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/therapy/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/therapy/*.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/patient/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/patient/*.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/media/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/media/*.h)
+list(FILTER WINDOW_SOURCES INCLUDE REGEX "/ui/|/shell/app/")
+list(FILTER WINDOW_SOURCES EXCLUDE REGEX "Main\\.cpp$")
 add_library(tiravel_windows STATIC ${WINDOW_SOURCES})
 target_link_libraries(tiravel_windows PUBLIC tiravel_engine tiravel_qtplatform tiravel_mail Qt6::Widgets)
 set_target_properties(tiravel_windows PROPERTIES AUTOMOC ON)
 
-add_executable(tiravel4 shell/ProgramMain.cpp)
+add_executable(tiravel4 shell/app/ProgramMain.cpp)
 target_link_libraries(tiravel4 PRIVATE tiravel_windows)
 
 # Renders the menus and the start, About and error windows to PNG files,

@@ -44,6 +44,8 @@ inline constexpr int kTextMediaLibrary = 30;
 inline constexpr int kTextAudioFormatNotSupported = 33;
 inline constexpr int kTextSelfAssessment = 36;
 inline constexpr int kTextAnamnesis = 37;
+// The five voice indicators' names, "Attack alteration" .. "Harmonic poverty".
+inline constexpr int kTextFirstIndicator = 40;
 
 // Entry n (1..45) in the given language.
 const char* languageText(int n, Language language);

@@ -1,6 +1,6 @@
 // tiravel4-analyze: analyses WAV files as the evaluation screen does and
 // prints one JSON line per file.
-#include "analysis/HeadlessAnalysis.h"
+#include "evaluation/spectrum/HeadlessAnalysis.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "LiveTools.h"
 #include "analysis/AnalysisEngine.h"
-#include "shell/LiveTools.h"
 
 #include <cstdint>
 

@@ -4,9 +4,9 @@
 #include "RecorderIcons.h"
 #include "core/LanguageTexts.h"
 #include "platform/ProgressSink.h"
+#include "shell/app/Program.h"
 #include "shell/DataFolders.h"
-#include "shell/ui/Program.h"
-#include "shell/ui/ProgramState.h"
+#include "shell/ProgramState.h"
 #include "shell/ui/ShortDates.h"
 
 #include <QCloseEvent>

@@ -5,10 +5,10 @@
 #include "core/LanguageTexts.h"
 #include "patient/ui/TFormPatient.h"
 #include "platform/Shell.h"
+#include "shell/app/Program.h"
 #include "shell/DataFolders.h"
+#include "shell/ProgramState.h"
 #include "shell/ui/MenuPicture.h"
-#include "shell/ui/Program.h"
-#include "shell/ui/ProgramState.h"
 #include "shell/ui/TFormAbout.h"
 
 #include <QLabel>

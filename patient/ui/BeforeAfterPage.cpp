@@ -2,8 +2,8 @@
 
 #include "analysis/AnalysisState.h"
 #include "core/NumberFormat.h"
-#include "evaluation/SpectrogramGeometry.h"
-#include "evaluation/SpectrumColors.h"
+#include "evaluation/spectrum/SpectrogramGeometry.h"
+#include "evaluation/spectrum/SpectrumColors.h"
 #include "patient/SelfAssessment.h"
 
 #include <QCheckBox>
@@ -21,7 +21,6 @@ namespace tiravel {
 namespace {
 
 constexpr int kIndicatorCount = 5;
-constexpr int kFirstIndicatorText = 40;
 constexpr int kSpectrogramBins = 511;
 constexpr double kSpectrogramGain = 2000.0;
 const QColor kBeforeColour(0, 0, 128);
@@ -75,7 +74,7 @@ protected:
             if (showNames) {
                 p.setPen(Qt::black);
                 p.drawText(QRect(x, base + 2, slot, 36), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-                    QString::fromUtf8(languageText(kFirstIndicatorText + i, page_.language_)));
+                    QString::fromUtf8(languageText(kTextFirstIndicator + i, page_.language_)));
             }
         }
     }

@@ -5,19 +5,20 @@
 #include "RichTextMapping.h"
 #include "SelfAssessmentPage.h"
 #include "SummaryPage.h"
+#include "analysis/IndicatorValues.h"
 #include "audio/ui/TFormRecord.h"
 #include "core/LanguageTexts.h"
 #include "core/TextRules.h"
-#include "evaluation/ui/TFormSpectrumRT.h"
+#include "evaluation/spectrum/ui/TFormSpectrumRT.h"
 #include "patient/AnamnesisTree.h"
 #include "patient/PatientStore.h"
 #include "patient/PatientSummary.h"
 #include "patient/RtfReader.h"
 #include "patient/RtfWriter.h"
 #include "platform/Shell.h"
+#include "shell/app/Program.h"
 #include "shell/DataFolders.h"
-#include "shell/ui/Program.h"
-#include "shell/ui/ProgramState.h"
+#include "shell/ProgramState.h"
 #include "shell/ui/ShortDates.h"
 
 #include <QApplication>
@@ -804,8 +805,7 @@ void TFormPatient::updateRecording(bool before, const std::string& fileName)
 {
     const AnalysisState& a = state().analysis();
     IndicatorRecording recording;
-    recording.values = {a.attackAlteration, a.pitchInstability, a.amplitudeInstability, a.noiseSignalRatio,
-        a.harmonicPoverty};
+    recording.values = currentIndicators(a).inOrder();
     recording.fileName = fileName;
     const std::int64_t seconds = program().spectrumRT().currentSoundDate();
     const QString date = QString::fromStdString(seconds > 0 ? shortDate(seconds) : shortDateToday());

@@ -1,9 +1,9 @@
 #include "TFormError.h"
 
-#include "Program.h"
 #include "WindowPresenter.h"
 #include "core/TextRules.h"
 #include "core/Utf8.h"
+#include "shell/app/Program.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,17 +1,17 @@
 #include "TFormEvaluation.h"
 
 #include "MenuPicture.h"
-#include "Program.h"
-#include "ProgramState.h"
 #include "TFormAbout.h"
 #include "core/LanguageTexts.h"
+#include "evaluation/spectrum/ui/TFormSpectrumRT.h"
 #include "evaluation/ui/TFormProfil.h"
 #include "evaluation/ui/TFormReperes.h"
-#include "evaluation/ui/TFormSpectrumRT.h"
 #include "evaluation/ui/TFormTPM.h"
 #include "patient/ui/TFormPatient.h"
+#include "shell/app/Program.h"
 #include "shell/DataFolders.h"
 #include "shell/LiveDispatcher.h"
+#include "shell/ProgramState.h"
 
 #include <QLabel>
 #include <QLinearGradient>

@@ -1,10 +1,10 @@
 #include "TFormReeducation.h"
 
 #include "MenuPicture.h"
-#include "Program.h"
 #include "TFormAbout.h"
 #include "core/LanguageTexts.h"
 #include "patient/ui/TFormPatient.h"
+#include "shell/app/Program.h"
 #include "shell/DataFolders.h"
 #include "shell/LiveDispatcher.h"
 #include "therapy/ui/TFormArticulation.h"

@@ -1,15 +1,15 @@
 #include "TFormStart.h"
 
 #include "MenuPicture.h"
-#include "Program.h"
-#include "ProgramState.h"
 #include "TFormAbout.h"
 #include "TFormEvaluation.h"
 #include "TFormReeducation.h"
 #include "core/LanguageTexts.h"
 #include "media/ui/TFormMedia.h"
 #include "patient/ui/TFormPatient.h"
+#include "shell/app/Program.h"
 #include "shell/DataFolders.h"
+#include "shell/ProgramState.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

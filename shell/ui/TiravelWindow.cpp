@@ -1,7 +1,7 @@
 #include "TiravelWindow.h"
 
-#include "shell/ui/Program.h"
-#include "shell/ui/ProgramState.h"
+#include "shell/app/Program.h"
+#include "shell/ProgramState.h"
 
 namespace tiravel {
 

@@ -1,4 +1,4 @@
-#include "evaluation/SpectrogramMail.h"
+#include "evaluation/spectrum/SpectrogramMail.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 // own XDG_RUNTIME_DIR; the child is killed if it hangs.
 #include "audio/SyntheticVoice.h"
 #include "platform/qt/QtAudioInputDevice.h"
-#include "shell/TFormFFT.h"
+#include "shell/AnalysisWindow.h"
 #include "support/EventPump.h"
 #include "support/PrivateSoundServer.h"
 #include "support/TestSupport.h"
@@ -90,7 +90,7 @@ struct LiveWindow {
 
     QtAudioInputDevice device;
     std::unique_ptr<AnalysisState> state = std::make_unique<AnalysisState>();
-    TFormFFT form {*state, device};
+    AnalysisWindow form {*state, device};
     F0Tools tools {*state};
     test::RecordingErrorReporter errors;
     std::vector<std::uint32_t> sizes;

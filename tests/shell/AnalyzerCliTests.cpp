@@ -1,7 +1,7 @@
 // The headless analyser's contract: one JSON line per file with fixed keys,
 // the same values as the engine computes, and its exit codes.
-#include "analysis/HeadlessAnalysis.h"
 #include "audio/SyntheticVoice.h"
+#include "evaluation/spectrum/HeadlessAnalysis.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

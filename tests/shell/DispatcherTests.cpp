@@ -3,8 +3,8 @@
 // window that feeds it from its recorder.
 #include "audio/ScriptedAudioInputDevice.h"
 #include "audio/SyntheticVoice.h"
+#include "shell/AnalysisWindow.h"
 #include "shell/LiveDispatcher.h"
-#include "shell/TFormFFT.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -344,7 +344,7 @@ TEST(AnalysisWindow, RecorderIsSetForLiveAnalysis)
 {
     test::FreshEngine fresh;
     ScriptedAudioInputDevice device;
-    TFormFFT form(fresh.state, device);
+    AnalysisWindow form(fresh.state, device);
     EXPECT_EQ(form.LiveAudioRecorder1.PCMFormat(), Mono16bit22050Hz);
     EXPECT_EQ(form.LiveAudioRecorder1.BufferLength(), 50);
     EXPECT_FALSE(form.LiveAudioRecorder1.Async());
@@ -354,7 +354,7 @@ TEST(AnalysisWindow, CapturedBuffersReachTheActiveTool)
 {
     test::FreshEngine fresh;
     ScriptedAudioInputDevice device;
-    TFormFFT form(fresh.state, device);
+    AnalysisWindow form(fresh.state, device);
     RecordingTools tools;
     form.dispatcher().setTools(&tools);
     fresh.state.toolMode = kModeTPM;
@@ -378,13 +378,13 @@ TEST(AnalysisWindow, CaptureErrorsAreShownAndNeverThrown)
     test::RecordingErrorReporter errors;
     {
         ScriptedAudioInputDevice noDevices(std::vector<ScriptedAudioInputDevice::Device> {});
-        TFormFFT form(fresh.state, noDevices);
+        AnalysisWindow form(fresh.state, noDevices);
         form.setErrorReporter(errors);
         EXPECT_NO_THROW(form.LiveAudioRecorderActivate());
         EXPECT_FALSE(form.LiveAudioRecorder1.Active());
     }
     ScriptedAudioInputDevice device;
-    TFormFFT form(fresh.state, device);
+    AnalysisWindow form(fresh.state, device);
     form.setErrorReporter(errors);
     form.LiveAudioRecorderActivate();
     device.pumpNotifications();

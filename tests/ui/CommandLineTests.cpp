@@ -1,5 +1,5 @@
 // The command line: --help, --expert and the launcher keyword.
-#include "shell/ui/CommandLine.h"
+#include "shell/CommandLine.h"
 
 #include <gtest/gtest.h>
 

@@ -2,17 +2,17 @@
 // follows the language re-labelled in place, the others left as they were.
 #include "UiTestSupport.h"
 
-#include "evaluation/ui/TFormSpectrumRT.h"
+#include "audio/ui/TFormRecord.h"
+#include "evaluation/spectrum/ui/TFormSpectrumRT.h"
 #include "media/ui/TFormMedia.h"
 #include "media/ui/TFormVideoOK.h"
 #include "patient/ui/TFormPatient.h"
-#include "shell/ui/ReferenceTexts.h"
+#include "shell/ReferenceTexts.h"
 #include "shell/ui/TForm3Choice.h"
 #include "shell/ui/TFormAbout.h"
 #include "shell/ui/TFormError.h"
-#include "shell/ui/TFormFFTHost.h"
+#include "shell/ui/TFormFFT.h"
 #include "shell/ui/TFormStart.h"
-#include "audio/ui/TFormRecord.h"
 
 #include <QLabel>
 #include <QPushButton>

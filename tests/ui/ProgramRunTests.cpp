@@ -3,8 +3,8 @@
 // the main loop.
 #include "UiTestSupport.h"
 
-#include "evaluation/ui/TFormSpectrumRT.h"
-#include "shell/ui/ExecPresenter.h"
+#include "evaluation/spectrum/ui/TFormSpectrumRT.h"
+#include "shell/app/ExecPresenter.h"
 #include "shell/ui/MenuPicture.h"
 #include "shell/ui/TFormEvaluation.h"
 #include "shell/ui/TFormStart.h"

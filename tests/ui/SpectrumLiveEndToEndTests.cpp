@@ -11,8 +11,8 @@
 #include "support/PrivateSoundServer.h"
 
 #include "audio/SyntheticVoice.h"
-#include "evaluation/ui/SpectrumButtonPanel.h"
-#include "evaluation/ui/TFormSpectrumRT.h"
+#include "evaluation/spectrum/ui/SpectrumButtonPanel.h"
+#include "evaluation/spectrum/ui/TFormSpectrumRT.h"
 #include "platform/qt/QtAudioInputDevice.h"
 #include "shell/LiveDispatcher.h"
 

@@ -3,11 +3,11 @@
 #include "UiTestSupport.h"
 
 #include "audio/SyntheticVoice.h"
-#include "evaluation/SoundFileState.h"
-#include "evaluation/ui/IndicatorPanel.h"
-#include "evaluation/ui/SoundFileChooser.h"
-#include "evaluation/ui/SoundFileControls.h"
-#include "evaluation/ui/TFormSpectrumRT.h"
+#include "evaluation/spectrum/SoundFileState.h"
+#include "evaluation/spectrum/ui/IndicatorPanel.h"
+#include "evaluation/spectrum/ui/SoundFileChooser.h"
+#include "evaluation/spectrum/ui/SoundFileControls.h"
+#include "evaluation/spectrum/ui/TFormSpectrumRT.h"
 
 #include <QListWidget>
 #include <QPlainTextEdit>

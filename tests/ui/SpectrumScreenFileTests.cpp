@@ -2,15 +2,15 @@
 // filters and gain changes that rewrite it, the formant bands and playback.
 #include "UiTestSupport.h"
 
-#include "analysis/HeadlessAnalysis.h"
 #include "audio/SyntheticVoice.h"
-#include "evaluation/SoundFileState.h"
-#include "evaluation/ui/IndicatorPanel.h"
-#include "evaluation/ui/PaintBox.h"
-#include "evaluation/ui/SoundFileChooser.h"
-#include "evaluation/ui/SoundFileControls.h"
-#include "evaluation/ui/SpectrumButtonPanel.h"
-#include "evaluation/ui/TFormSpectrumRT.h"
+#include "evaluation/spectrum/HeadlessAnalysis.h"
+#include "evaluation/spectrum/SoundFileState.h"
+#include "evaluation/spectrum/ui/IndicatorPanel.h"
+#include "evaluation/spectrum/ui/SoundFileChooser.h"
+#include "evaluation/spectrum/ui/SoundFileControls.h"
+#include "evaluation/spectrum/ui/SpectrumButtonPanel.h"
+#include "evaluation/spectrum/ui/TFormSpectrumRT.h"
+#include "shell/ui/PaintBox.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

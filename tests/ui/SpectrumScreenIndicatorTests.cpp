@@ -3,13 +3,13 @@
 // tab strip and panels, and the texts of the three languages.
 #include "UiTestSupport.h"
 
-#include "evaluation/IndicatorScale.h"
-#include "evaluation/SpectrumColors.h"
-#include "evaluation/ui/GaugePainter.h"
-#include "evaluation/ui/IndicatorPanel.h"
-#include "evaluation/ui/PaintBox.h"
-#include "evaluation/ui/SpectrumButtonPanel.h"
-#include "evaluation/ui/TFormSpectrumRT.h"
+#include "evaluation/spectrum/IndicatorScale.h"
+#include "evaluation/spectrum/SpectrumColors.h"
+#include "evaluation/spectrum/ui/GaugePainter.h"
+#include "evaluation/spectrum/ui/IndicatorPanel.h"
+#include "evaluation/spectrum/ui/SpectrumButtonPanel.h"
+#include "evaluation/spectrum/ui/TFormSpectrumRT.h"
+#include "shell/ui/PaintBox.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -4,13 +4,13 @@
 #include "UiTestSupport.h"
 
 #include "audio/SyntheticVoice.h"
-#include "evaluation/IndicatorScale.h"
-#include "evaluation/LiveIndicators.h"
-#include "evaluation/SpectrumColors.h"
-#include "evaluation/ui/PaintBox.h"
-#include "evaluation/ui/SpectrumButtonPanel.h"
-#include "evaluation/ui/TFormSpectrumRT.h"
+#include "evaluation/spectrum/IndicatorScale.h"
+#include "evaluation/spectrum/LiveIndicators.h"
+#include "evaluation/spectrum/SpectrumColors.h"
+#include "evaluation/spectrum/ui/SpectrumButtonPanel.h"
+#include "evaluation/spectrum/ui/TFormSpectrumRT.h"
 #include "shell/LiveDispatcher.h"
+#include "shell/ui/PaintBox.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -3,16 +3,16 @@
 #include "UiTestSupport.h"
 
 #include "audio/SyntheticVoice.h"
-#include "evaluation/SoundFileState.h"
-#include "evaluation/ui/IndicatorPanel.h"
-#include "evaluation/ui/PaintBox.h"
-#include "evaluation/ui/SoundFileChooser.h"
-#include "evaluation/ui/SpectrumButtonPanel.h"
-#include "evaluation/ui/TFormSpectrumRT.h"
+#include "evaluation/spectrum/SoundFileState.h"
+#include "evaluation/spectrum/ui/IndicatorPanel.h"
+#include "evaluation/spectrum/ui/SoundFileChooser.h"
+#include "evaluation/spectrum/ui/SpectrumButtonPanel.h"
+#include "evaluation/spectrum/ui/TFormSpectrumRT.h"
 #include "patient/PatientSummary.h"
 #include "patient/ui/TFormPatient.h"
 #include "platform/MailClient.h"
 #include "shell/DataFolders.h"
+#include "shell/ui/PaintBox.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

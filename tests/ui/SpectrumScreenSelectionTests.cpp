@@ -6,13 +6,13 @@
 #include "analysis/SoundAnalysis.h"
 #include "audio/SyntheticVoice.h"
 #include "core/NumberFormat.h"
-#include "evaluation/SpectrogramGeometry.h"
-#include "evaluation/SpectrumColors.h"
-#include "evaluation/ui/IndicatorPanel.h"
-#include "evaluation/ui/PaintBox.h"
-#include "evaluation/ui/SpectrumButtonPanel.h"
-#include "evaluation/ui/TFormSpectrumRT.h"
+#include "evaluation/spectrum/SpectrogramGeometry.h"
+#include "evaluation/spectrum/SpectrumColors.h"
+#include "evaluation/spectrum/ui/IndicatorPanel.h"
+#include "evaluation/spectrum/ui/SpectrumButtonPanel.h"
+#include "evaluation/spectrum/ui/TFormSpectrumRT.h"
 #include "platform/ProgressSink.h"
+#include "shell/ui/PaintBox.h"
 
 #include <QLabel>
 #include <QLineEdit>

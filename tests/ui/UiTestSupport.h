@@ -1,11 +1,11 @@
 #pragma once
 
 #include "audio/ScriptedAudioInputDevice.h"
-#include "evaluation/ui/SoundFileChooser.h"
-#include "platform/SoundPlayer.h"
 #include "core/LanguageTexts.h"
-#include "shell/ui/Program.h"
-#include "shell/ui/ProgramState.h"
+#include "evaluation/spectrum/ui/SoundFileChooser.h"
+#include "platform/SoundPlayer.h"
+#include "shell/app/Program.h"
+#include "shell/ProgramState.h"
 #include "shell/ui/WindowPresenter.h"
 #include "support/TestSupport.h"
 

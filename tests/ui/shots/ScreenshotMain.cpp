@@ -2,18 +2,18 @@
 // evaluation screen in expert mode in French, English and Spanish to PNG files, at the
 // design size and at 800 x 600, to look at them.
 #include "audio/ScriptedAudioInputDevice.h"
+#include "evaluation/spectrum/ui/TFormSpectrumRT.h"
+#include "media/ui/TFormMedia.h"
+#include "patient/ui/PatientFileDialogs.h"
+#include "patient/ui/TFormPatient.h"
 #include "platform/Shell.h"
-#include "shell/ui/Program.h"
-#include "shell/ui/ProgramState.h"
-#include "evaluation/ui/TFormSpectrumRT.h"
+#include "shell/app/Program.h"
+#include "shell/ProgramState.h"
 #include "shell/ui/TFormAbout.h"
 #include "shell/ui/TFormError.h"
 #include "shell/ui/TFormEvaluation.h"
 #include "shell/ui/TFormReeducation.h"
 #include "shell/ui/TFormStart.h"
-#include "media/ui/TFormMedia.h"
-#include "patient/ui/PatientFileDialogs.h"
-#include "patient/ui/TFormPatient.h"
 #include "shell/ui/WindowPresenter.h"
 
 #include <QApplication>
