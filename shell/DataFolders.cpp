@@ -114,6 +114,14 @@ bool DataFolders::enterReferenceFolder()
     return enterOrReport("reference");
 }
 
+std::filesystem::path DataFolders::prepareWorkingFolder()
+{
+    std::error_code ignored;
+    std::filesystem::create_directories(patientsFolder(), ignored);
+    enterPatientsFolder();
+    return patientsFolder();
+}
+
 bool DataFolders::enterStatisticsFolder()
 {
     return tryEnter(path("stats"));

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace tiravel {
 
@@ -19,6 +20,8 @@ public:
     DataFolders(std::filesystem::path installDir, std::function<Language()> language, ErrorReporter& errors,
         Shell& shell);
 
+    // The start-up sequence sets the installation folder.
+    void setInstallDir(std::filesystem::path installDir) { installDir_ = std::move(installDir); }
     const std::filesystem::path& installDir() const { return installDir_; }
     // installDir/div_tiravel.
     std::filesystem::path dataFolder() const;
@@ -36,6 +39,9 @@ public:
     bool enterMediaLibraryFolder();
     bool enterPatientsFolder();
     bool enterReferenceFolder();
+    // Makes the patients folder current, created when missing, and returns
+    // it: the tools save their pictures there.
+    std::filesystem::path prepareWorkingFolder();
     // These two say nothing when the folder is missing.
     bool enterStatisticsFolder();
     bool enterDatabaseFolder();

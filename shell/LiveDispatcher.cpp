@@ -8,6 +8,17 @@ LiveDispatcher::LiveDispatcher(AnalysisEngine& engine)
     : engine_(engine)
     , state_(engine.state())
 {
+    tools_.fill(&noTools_);
+}
+
+void LiveDispatcher::setTools(LiveTools* tools)
+{
+    tools_.fill(tools != nullptr ? tools : &noTools_);
+}
+
+LiveTools& LiveDispatcher::toolOf(std::uint8_t mode)
+{
+    return mode < kModeCount ? *tools_[mode] : noTools_;
 }
 
 void LiveDispatcher::LiveAudioRecorder1Data(const void* buffer, std::uint32_t bufferSize)
@@ -43,52 +54,53 @@ void LiveDispatcher::dispatch()
 {
     std::int32_t maxCn = 0;
     double myEnergy = 0;
+    LiveTools& tool = toolOf(state_.toolMode);
     switch (state_.toolMode) {
     case kModeTimbre:
         engine_.ComputeFFT(0);
         state_.timbreToggle = !state_.timbreToggle;
         if (state_.timbreToggle)
-            tools_->DrawTimbre();
+            tool.DrawTimbre();
         break;
     case kModeHauteurTonale:
         engine_.ComputeFFT(0);
         engine_.GetPeakFFT(maxCn, myEnergy);
-        tools_->UpdateF0RealTime(myEnergy);
+        tool.UpdateF0RealTime(myEnergy);
         break;
     case kModeReperes:
         engine_.ComputeFFT(0);
         engine_.GetPeakFFT(maxCn, myEnergy);
-        tools_->UpdateF0AndDraw();
+        tool.UpdateF0AndDraw();
         break;
     case kModeSouffle:
         engine_.ComputeFFT(0);
         if (++state_.bufferCounter % 5 == 0)
-            tools_->DrawSpectrumRealTime();
+            tool.DrawSpectrumRealTime();
         break;
     case kModeSpectrumRT:
         engine_.ComputeFFT(0);
         engine_.GetPeakFFT(maxCn, myEnergy);
         engine_.ComputePeakEnergy();
         engine_.ComputeNoiseAndHarmonics(true);
-        tools_->DrawEnergyRealTime();
+        tool.DrawEnergyRealTime();
         if (++state_.bufferCounter % 5 == 0)
-            tools_->DumpVoiceParams();
+            tool.DumpVoiceParams();
         break;
     case kModeProfil:
-        if (tools_->ProfilTimerNopEnabled())
+        if (tool.ProfilTimerNopEnabled())
             return;
         engine_.ComputeFFT(0);
         engine_.GetPeakFFT(maxCn, myEnergy);
-        tools_->AddToProfil(state_.localF0, state_.energyTable[0][0]);
-        tools_->DrawProfilRealTime();
+        tool.AddToProfil(state_.localF0, state_.energyTable[0][0]);
+        tool.DrawProfilRealTime();
         state_.energyFrameCount = 2;
         break;
     case kModeArticulation:
-        tools_->FindNiceOffset();
-        tools_->DrawSoundRealTime();
+        tool.FindNiceOffset();
+        tool.DrawSoundRealTime();
         break;
     case kModeTPM:
-        tools_->DrawSound();
+        tool.DrawSound();
         break;
     default:
         break;

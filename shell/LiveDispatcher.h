@@ -2,7 +2,9 @@
 
 #include "LiveTools.h"
 #include "analysis/AnalysisEngine.h"
+#include "core/FixedArray.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace tiravel {
@@ -26,21 +28,27 @@ class LiveDispatcher {
 public:
     explicit LiveDispatcher(AnalysisEngine& engine);
 
-    // The tools' operations; none are called while no tools are set.
-    void setTools(LiveTools* tools) { tools_ = tools != nullptr ? tools : &noTools_; }
+    // The operations of the tool of one toolMode; a mode without a tool
+    // calls nothing.
+    void setTool(ToolMode mode, LiveTools& tool) { tools_[mode] = &tool; }
+    // One object for every mode (null: none).
+    void setTools(LiveTools* tools);
 
     // buffer holds bufferSize bytes of 16-bit signed mono little-endian PCM,
     // at least 1024 samples; only the first 1024 are analysed.
     void LiveAudioRecorder1Data(const void* buffer, std::uint32_t bufferSize);
 
 private:
+    static constexpr std::size_t kModeCount = kModeSouffle + 1;
+
     void convertSamples(const void* buffer);
     void dispatch();
+    LiveTools& toolOf(std::uint8_t mode);
 
     AnalysisEngine& engine_;
     AnalysisState& state_;
     LiveTools noTools_;
-    LiveTools* tools_ = &noTools_;
+    FixedArray<LiveTools*, kModeCount> tools_;
 };
 
 } // namespace tiravel

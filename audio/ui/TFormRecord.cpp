@@ -4,7 +4,9 @@
 #include "RecorderIcons.h"
 #include "core/LanguageTexts.h"
 #include "platform/ProgressSink.h"
-#include "shell/app/Program.h"
+#include "platform/ErrorReporter.h"
+#include "shell/AnalysisWindow.h"
+#include "shell/ui/WindowPresenter.h"
 #include "shell/DataFolders.h"
 #include "shell/ProgramState.h"
 #include "shell/ui/ShortDates.h"
@@ -104,12 +106,12 @@ void setBold(QLabel& label, bool bold)
 
 } // namespace
 
-TFormRecord::TFormRecord(Program& program)
-    : TiravelWindow(program, "FormRecord")
-    , session_(program.state().analysis())
-    , openSave_(std::make_unique<OpenSaveDialog>(program.presenter(), *this))
+TFormRecord::TFormRecord(const WindowContext& context, AudioInputDevice& device)
+    : TiravelWindow(context, "FormRecord")
+    , session_(context.state.analysis())
+    , openSave_(std::make_unique<OpenSaveDialog>(context.presenter, *this))
     , saveName_(openSave_.get())
-    , LiveAudioRecorder(program.recorderInput())
+    , LiveAudioRecorder(device)
 {
     auto* top = new QHBoxLayout;
     top->addWidget(makeLevelGroup());
@@ -308,10 +310,17 @@ void TFormRecord::boldStep(int step)
         setBold(*steps_[i], static_cast<int>(i) + 1 == step);
 }
 
+std::string TFormRecord::recordSound()
+{
+    UpdateOptions();
+    context().presenter.showModal(*this);
+    return session_.lastSoundName();
+}
+
 void TFormRecord::prepareOptions()
 {
     session_.open();
-    program().folders().enterDataFolder();
+    context().folders.enterDataFolder();
     progressRecord_->setValue(0);
     progressLevel_->setValue(0);
     labelSaturation_->hide(); // the warning goes with the level it was shown for
@@ -372,7 +381,7 @@ void TFormRecord::DisplayEndRecord()
         QString::fromStdString(recordLengthText(analysis.soundLength, analysis.sampleRate, language())));
     labelRecorded_->show();
     NoProgress progress;
-    program().analysisEngine().engine().ComputeEnergyTable(progress);
+    context().analysis.engine().ComputeEnergyTable(progress);
     boldStep(4);
 }
 
@@ -429,8 +438,8 @@ void TFormRecord::saveUnderChosenName()
 void TFormRecord::SaveToWav(const std::string& inFilename)
 {
     std::uint32_t count = 0;
-    if (!session_.saveToWav(inFilename, program().errors(), count)) {
-        program().errors().ShowMessage(text3(kSaveError).toStdString(), text3(kErrorTitle).toStdString());
+    if (!session_.saveToWav(inFilename, context().errors, count)) {
+        context().errors.ShowMessage(text3(kSaveError).toStdString(), text3(kErrorTitle).toStdString());
         return;
     }
     labelLast_->setText(QString::fromStdString(lastSoundText(inFilename, count, language())));
@@ -476,7 +485,7 @@ void TFormRecord::letPendingMessagesRun()
 
 void TFormRecord::LiveAudioRecorderError(TWaveAudioIO* Sender)
 {
-    program().errors().DisplayError(Sender->LastErrorText(), text3(kCaptureHeading).toStdString());
+    context().errors.DisplayError(Sender->LastErrorText(), text3(kCaptureHeading).toStdString());
 }
 
 } // namespace tiravel

@@ -2,6 +2,7 @@
 
 #include "audio/LiveAudioRecorder.h"
 #include "audio/RecordingSession.h"
+#include "audio/SoundRecorder.h"
 #include "shell/ui/TiravelWindow.h"
 
 #include <array>
@@ -25,11 +26,11 @@ class SaveNameDialog;
 // The recorder: shows the input level, records up to about 22.7 s from the
 // microphone into the shared sample buffer, builds the energy table of the
 // recording and saves it as a WAV file, guiding the user through five steps.
-// It captures with a live recorder of its own, independent of the analysis
-// window's.
-class TFormRecord final : public TiravelWindow {
+// It captures with a live recorder of its own, on its own device,
+// independent of the analysis window's.
+class TFormRecord final : public TiravelWindow, public SoundRecorder {
 public:
-    explicit TFormRecord(Program& program);
+    TFormRecord(const WindowContext& context, AudioInputDevice& device);
     ~TFormRecord() override;
 
     void FormCreate() override;
@@ -55,8 +56,9 @@ public:
     void setSaveNameDialog(SaveNameDialog& dialog) { saveName_ = &dialog; }
 
     const RecordingSession& session() const { return session_; }
-    // Another patient record is opened or started.
-    void resetSaveCounter() { session_.resetSaveCounter(); }
+    // What the other windows use.
+    std::string recordSound() override;
+    void resetSaveCounter() override { session_.resetSaveCounter(); }
     const TLiveAudioRecorder& recorder() const { return LiveAudioRecorder; }
 
 protected:

@@ -2,8 +2,8 @@
 
 namespace tiravel {
 
-TFormProfil::TFormProfil(Program& program)
-    : ToolWindow(program, "FormProfil", {"Phonétogramme", "Phonetogram", "Fonetograma"})
+TFormProfil::TFormProfil(const WindowContext& context)
+    : ToolWindow(context, "FormProfil", {"Phonétogramme", "Phonetogram", "Fonetograma"})
 {
 }
 

@@ -7,7 +7,7 @@ namespace tiravel {
 // The phonetogram: up to five voice range profiles superposed.
 class TFormProfil final : public ToolWindow {
 public:
-    explicit TFormProfil(Program& program);
+    explicit TFormProfil(const WindowContext& context);
 };
 
 } // namespace tiravel

@@ -2,8 +2,8 @@
 
 namespace tiravel {
 
-TFormReperes::TFormReperes(Program& program)
-    : ToolWindow(program, "FormReperes", {"Repères et étendue vocale", "Pitch landmarks and vocal range", "Referencias y rango vocal"})
+TFormReperes::TFormReperes(const WindowContext& context)
+    : ToolWindow(context, "FormReperes", {"Repères et étendue vocale", "Pitch landmarks and vocal range", "Referencias y rango vocal"})
 {
 }
 

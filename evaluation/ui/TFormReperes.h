@@ -7,7 +7,7 @@ namespace tiravel {
 // The usual speaking pitch and the vocal range on a piano keyboard.
 class TFormReperes final : public ToolWindow {
 public:
-    explicit TFormReperes(Program& program);
+    explicit TFormReperes(const WindowContext& context);
 };
 
 } // namespace tiravel

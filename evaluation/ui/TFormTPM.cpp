@@ -2,8 +2,8 @@
 
 namespace tiravel {
 
-TFormTPM::TFormTPM(Program& program)
-    : ToolWindow(program, "FormTPM", {"Temps Phonatoire Maximum", "Maximum Phonation Time", "Tiempo Fonatorio"})
+TFormTPM::TFormTPM(const WindowContext& context)
+    : ToolWindow(context, "FormTPM", {"Temps Phonatoire Maximum", "Maximum Phonation Time", "Tiempo Fonatorio"})
 {
 }
 

@@ -7,7 +7,7 @@ namespace tiravel {
 // Maximum phonation time of /a/, /s/ and /z/ with the s/z ratio.
 class TFormTPM final : public ToolWindow {
 public:
-    explicit TFormTPM(Program& program);
+    explicit TFormTPM(const WindowContext& context);
 };
 
 } // namespace tiravel

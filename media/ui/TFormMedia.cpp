@@ -1,23 +1,20 @@
 #include "TFormMedia.h"
 
-#include "TFormSoundBiblio.h"
-#include "TFormVideos.h"
 #include "core/LanguageTexts.h"
-#include "patient/ui/TFormPatient.h"
+#include "patient/BeforeAfterRecordings.h"
 #include "platform/Shell.h"
-#include "shell/app/Program.h"
 #include "shell/DataFolders.h"
 #include "shell/ProgramState.h"
 #include "shell/ui/MenuPicture.h"
-#include "shell/ui/TFormAbout.h"
+#include "shell/ui/Navigator.h"
 
 #include <QLabel>
 #include <QPushButton>
 
 namespace tiravel {
 
-TFormMedia::TFormMedia(Program& program)
-    : PictureMenu(program, "FormMedia", QColor(0xf6, 0xf0, 0xfa), QColor(0xdc, 0xcc, 0xe8))
+TFormMedia::TFormMedia(const WindowContext& context)
+    : PictureMenu(context, "FormMedia", QColor(0xf6, 0xf0, 0xfa), QColor(0xdc, 0xcc, 0xe8))
 {
     labelTitle_ = &addText("LabelTitle", QRect(90, 90, 600, 60), 44, true);
     sbSommaire_ = &addButton("sbSommaire", QRect(805, 100, 120, 40));
@@ -63,24 +60,22 @@ void TFormMedia::FormCreate()
 
 void TFormMedia::ImagePatientClick()
 {
-    program().showModal(program().patient());
+    context().navigator.showModal(WindowId::Patient);
 }
 
 void TFormMedia::ImageVideosClick()
 {
-    program().showModal(program().videos());
+    context().navigator.showModal(WindowId::Videos);
 }
 
 void TFormMedia::ImageSonsClick()
 {
-    TFormSoundBiblio& sounds = program().soundBiblio();
-    sounds.UpdateOptions();
-    program().showModal(sounds);
+    context().navigator.showModal(WindowId::SoundBiblio, Preparation::Options);
 }
 
 void TFormMedia::ImageHelpClick()
 {
-    program().folders().openHelp("mediatheque.htm");
+    context().folders.openHelp("mediatheque.htm");
 }
 
 void TFormMedia::ImageCloseClick()
@@ -90,19 +85,18 @@ void TFormMedia::ImageCloseClick()
 
 void TFormMedia::ImageDataBaseClick()
 {
-    program().shell().openDocument(state().webPageUrl);
+    context().shell.openDocument(state().webPageUrl);
 }
 
 void TFormMedia::ImageStatsClick()
 {
-    TFormPatient& patient = program().patient();
-    patient.showBeforeAfterPage();
-    program().showModal(patient);
+    context().beforeAfter.showBeforeAfterPage();
+    context().navigator.showModal(WindowId::Patient);
 }
 
 void TFormMedia::ImageAboutClick()
 {
-    program().showModal(program().about());
+    context().navigator.showModal(WindowId::About);
 }
 
 void TFormMedia::sbSommaireClick()

@@ -11,7 +11,7 @@ namespace tiravel {
 // and the before/after comparison of the patient's indicators.
 class TFormMedia final : public PictureMenu {
 public:
-    explicit TFormMedia(Program& program);
+    explicit TFormMedia(const WindowContext& context);
 
     void FormCreate() override;
 

@@ -2,8 +2,8 @@
 
 namespace tiravel {
 
-TFormSoundBiblio::TFormSoundBiblio(Program& program)
-    : ToolWindow(program, "FormSoundBiblio", {"Sons de la médiathèque", "Media library sounds", "Sonidos de la mediateca"})
+TFormSoundBiblio::TFormSoundBiblio(const WindowContext& context)
+    : ToolWindow(context, "FormSoundBiblio", {"Sons de la médiathèque", "Media library sounds", "Sonidos de la mediateca"})
 {
 }
 

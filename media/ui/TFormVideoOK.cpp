@@ -2,8 +2,8 @@
 
 namespace tiravel {
 
-TFormVideoOK::TFormVideoOK(Program& program)
-    : ToolWindow(program, "FormVideoOK", {"Vérification de la vidéo et des animations", "Video & animation verification", "Verificación de Video y Animación"})
+TFormVideoOK::TFormVideoOK(const WindowContext& context)
+    : ToolWindow(context, "FormVideoOK", {"Vérification de la vidéo et des animations", "Video & animation verification", "Verificación de Video y Animación"})
 {
 }
 

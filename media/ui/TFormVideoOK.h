@@ -7,7 +7,7 @@ namespace tiravel {
 // Asks once whether the videos and animations show on this computer.
 class TFormVideoOK final : public ToolWindow {
 public:
-    explicit TFormVideoOK(Program& program);
+    explicit TFormVideoOK(const WindowContext& context);
 };
 
 } // namespace tiravel

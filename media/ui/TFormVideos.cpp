@@ -2,8 +2,8 @@
 
 namespace tiravel {
 
-TFormVideos::TFormVideos(Program& program)
-    : ToolWindow(program, "FormVideos", {"Vidéos", "Videos", "Vídeos"})
+TFormVideos::TFormVideos(const WindowContext& context)
+    : ToolWindow(context, "FormVideos", {"Vidéos", "Videos", "Vídeos"})
 {
 }
 

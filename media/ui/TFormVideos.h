@@ -7,7 +7,7 @@ namespace tiravel {
 // The video library: normal and pathological larynges with their commentary.
 class TFormVideos final : public ToolWindow {
 public:
-    explicit TFormVideos(Program& program);
+    explicit TFormVideos(const WindowContext& context);
 };
 
 } // namespace tiravel

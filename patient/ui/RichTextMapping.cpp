@@ -9,6 +9,7 @@ namespace tiravel {
 namespace {
 
 constexpr int kHalfPointsPerPoint = 2;
+constexpr int kLinePointSize = 12;
 
 QColor colourOf(const RtfDocument& document, int index)
 {
@@ -53,6 +54,14 @@ std::string utf8Of(QString text)
     return text.toStdString();
 }
 
+// The lines of one block: its text split at the line separators.
+void appendLinesOf(const QTextBlock& block, std::vector<std::string>& lines)
+{
+    const QStringList parts = block.text().split(QChar::LineSeparator);
+    for (const QString& part : parts)
+        lines.push_back(utf8Of(part));
+}
+
 } // namespace
 
 void showRtfDocument(const RtfDocument& document, QTextDocument& target)
@@ -85,6 +94,44 @@ RtfDocument rtfDocumentOf(const QTextDocument& source)
         document.paragraphs.push_back(std::move(paragraph));
     }
     return document;
+}
+
+std::vector<std::string> plainLinesOf(const QTextDocument& source)
+{
+    std::vector<std::string> lines;
+    for (QTextBlock block = source.begin(); block.isValid(); block = block.next())
+        appendLinesOf(block, lines);
+    return lines;
+}
+
+std::string plainLineOf(const QTextDocument& source, int index)
+{
+    if (index < 0)
+        return {};
+    int first = 0; // index of the block's first line
+    for (QTextBlock block = source.begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        const int count = static_cast<int>(text.count(QChar::LineSeparator)) + 1;
+        if (index < first + count)
+            return utf8Of(text.section(QChar::LineSeparator, index - first, index - first));
+        first += count;
+    }
+    return {};
+}
+
+void appendPlainLine(QTextDocument& target, const std::string& text, const LineStyle& style)
+{
+    QTextCharFormat format;
+    format.setFontWeight(style.bold ? QFont::Bold : QFont::Normal);
+    format.setForeground(QColor(redOf(style.colour), greenOf(style.colour), blueOf(style.colour)));
+    format.setFontPointSize(kLinePointSize);
+    format.setFontItalic(false);
+    QTextCursor cursor(&target);
+    cursor.movePosition(QTextCursor::End);
+    const bool empty = target.blockCount() == 1 && target.firstBlock().length() <= 1;
+    if (!empty)
+        cursor.insertBlock();
+    cursor.insertText(QString::fromStdString(text), format);
 }
 
 } // namespace tiravel

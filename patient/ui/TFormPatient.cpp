@@ -6,20 +6,21 @@
 #include "SelfAssessmentPage.h"
 #include "SummaryPage.h"
 #include "analysis/IndicatorValues.h"
-#include "audio/ui/TFormRecord.h"
+#include "audio/SoundRecorder.h"
 #include "core/LanguageTexts.h"
 #include "core/TextRules.h"
-#include "evaluation/spectrum/ui/TFormSpectrumRT.h"
+#include "evaluation/spectrum/EvaluationScreen.h"
 #include "patient/AnamnesisTree.h"
 #include "patient/PatientStore.h"
 #include "patient/PatientSummary.h"
 #include "patient/RtfReader.h"
 #include "patient/RtfWriter.h"
+#include "platform/ErrorReporter.h"
 #include "platform/Shell.h"
-#include "shell/app/Program.h"
 #include "shell/DataFolders.h"
 #include "shell/ProgramState.h"
 #include "shell/ui/ShortDates.h"
+#include "shell/ui/WindowPresenter.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -134,7 +135,6 @@ struct TFormPatient::Controls {
     BeforeAfterPage* beforeAfter = nullptr;
     SummaryPage* summaryPage = nullptr;
 
-    QTextCharFormat lineFormat;
     PatientSummary summary;
     std::vector<AnamnesisEntry> tree;
     const AnamnesisEntry* lastInserted = nullptr;
@@ -143,11 +143,11 @@ struct TFormPatient::Controls {
     PatientFileDialogs* dialogs = nullptr;
 };
 
-TFormPatient::TFormPatient(Program& program)
-    : ToolWindow(program, "FormPatient", {"Fiche patient", "Patient record", "Ficha del paciente"})
+TFormPatient::TFormPatient(const WindowContext& context)
+    : ToolWindow(context, "FormPatient", {"Fiche patient", "Patient record", "Ficha del paciente"})
     , c_(std::make_unique<Controls>())
 {
-    c_->standardDialogs = std::make_unique<PresentedPatientFileDialogs>(program.presenter());
+    c_->standardDialogs = std::make_unique<PresentedPatientFileDialogs>(context.presenter);
     c_->dialogs = c_->standardDialogs.get();
     auto* row = new QHBoxLayout;
     auto* left = new QWidget(this);
@@ -183,7 +183,6 @@ TFormPatient::TFormPatient(Program& program)
     (new QVBoxLayout(c_->tabBilan))->addWidget(c_->summaryPage);
     c_->summaryPage->setGenerateAction([this] { sbGenerateFileClick(); });
     connect(c_->pages, &QTabWidget::currentChanged, this, [this] { PageControlPatientChange(); });
-    resetLineAttributes();
     resize(1200, 760);
 }
 
@@ -384,39 +383,24 @@ void TFormPatient::fillClassificationList()
 
 // --- The document --------------------------------------------------------------------
 
-void TFormPatient::appendPatientLine(const std::string& text)
+void TFormPatient::appendPatientLine(const std::string& text, const LineStyle& style)
 {
-    QTextDocument* document = c_->RichEdit->document();
-    QTextCursor cursor(document);
-    cursor.movePosition(QTextCursor::End);
-    const bool empty = document->blockCount() == 1 && document->firstBlock().length() <= 1;
-    if (!empty)
-        cursor.insertBlock();
-    cursor.insertText(qs(text), c_->lineFormat);
-}
-
-void TFormPatient::setLineAttributes(bool bold, const QColor& colour)
-{
-    c_->lineFormat.setFontWeight(bold ? QFont::Bold : QFont::Normal);
-    c_->lineFormat.setForeground(colour);
-    c_->lineFormat.setFontPointSize(kDocumentPointSize);
-    c_->lineFormat.setFontItalic(false);
-}
-
-void TFormPatient::resetLineAttributes()
-{
-    setLineAttributes(false, Qt::black);
+    appendPlainLine(*c_->RichEdit->document(), text, style);
 }
 
 std::string TFormPatient::patientLine(int index) const
 {
-    const std::vector<std::string> lines = documentLines();
-    return index >= 0 && index < static_cast<int>(lines.size()) ? lines[static_cast<std::size_t>(index)] : std::string();
+    return plainLineOf(*c_->RichEdit->document(), index);
 }
 
 std::vector<std::string> TFormPatient::documentLines() const
 {
-    return rtfDocumentOf(*c_->RichEdit->document()).plainLines();
+    return plainLinesOf(*c_->RichEdit->document());
+}
+
+std::string TFormPatient::recordName() const
+{
+    return state().currentPatientName;
 }
 
 const PatientSummary& TFormPatient::summary() const
@@ -429,20 +413,11 @@ std::string TFormPatient::summaryName() const
     return c_->summaryPage->nameBox().text().toStdString();
 }
 
-fs::path TFormPatient::prepareWorkingFolder()
-{
-    DataFolders& folders = program().folders();
-    std::error_code ignored;
-    fs::create_directories(folders.patientsFolder(), ignored);
-    folders.enterPatientsFolder();
-    return folders.patientsFolder();
-}
-
 bool TFormPatient::loadDocument(const fs::path& file)
 {
     const RtfReadResult read = readRtfFile(file);
     if (!read.ok) {
-        program().errors().DisplayError(text3(kUnreadableRecord).toStdString() + file.filename().string()
+        context().errors.DisplayError(text3(kUnreadableRecord).toStdString() + file.filename().string()
                 + " (" + read.error + ")",
             text3(kUnreadableHint).toStdString());
         return false;
@@ -459,7 +434,7 @@ bool TFormPatient::loadTemplate()
     std::error_code ignored;
     if (!fs::exists(file, ignored)) {
         if (c_->created)
-            program().errors().DisplayError(text3(kMissingTemplate).toStdString() + file.string(), "");
+            context().errors.DisplayError(text3(kMissingTemplate).toStdString() + file.string(), "");
         return false;
     }
     return loadDocument(file);
@@ -472,7 +447,7 @@ bool TFormPatient::saveDocument(const std::string& fileName)
         document.setModified(false);
         return true;
     }
-    program().errors().DisplayError(text3(kUnsaved).toStdString() + (store().folder() / fileName).string(),
+    context().errors.DisplayError(text3(kUnsaved).toStdString() + (store().folder() / fileName).string(),
         text3(kUnsavedHint).toStdString());
     return false;
 }
@@ -508,7 +483,7 @@ void TFormPatient::done(int result)
 
 void TFormPatient::FormActivate()
 {
-    program().folders().enterDataFolder();
+    context().folders.enterDataFolder();
     refreshList();
     c_->EditNew->clear();
     selectCurrentPatient();
@@ -558,7 +533,7 @@ void TFormPatient::FileListClick()
 
 void TFormPatient::FileListBoxChange()
 {
-    program().record().resetSaveCounter();
+    context().recorder.resetSaveCounter();
     ClearAutoEvaluation();
     ClearId();
     ClearEndurance();
@@ -582,7 +557,7 @@ void TFormPatient::startBlankRecord()
     c_->FileListBox->setCurrentRow(-1);
     setCurrentPatient(defaultName());
     c_->EditNew->clear();
-    program().record().resetSaveCounter();
+    context().recorder.resetSaveCounter();
     UpdatePatientName(1);
 }
 
@@ -607,7 +582,7 @@ void TFormPatient::sbSaveClick()
     // A name without letters before its first "-" or "." would leave the
     // record without a patient name (never saved on leave) or hidden.
     if (leavesDataFolder(typed) || name.empty() || typed.front() == '.') {
-        program().errors().DisplayError(text3(kRefusedName).toStdString() + typed, text3(kRefusedHint).toStdString());
+        context().errors.DisplayError(text3(kRefusedName).toStdString() + typed, text3(kRefusedHint).toStdString());
         return;
     }
     setCurrentPatient(name);
@@ -631,7 +606,7 @@ void TFormPatient::sbErasePatientClick()
         return;
     const std::string fileName = withExtension(item->text().toStdString(), ".RTF");
     if (!store().erase(fileName)) {
-        program().errors().DisplayError(text3(kNotErased).toStdString() + fileName, "");
+        context().errors.DisplayError(text3(kNotErased).toStdString() + fileName, "");
         return;
     }
     showBlankRecord();
@@ -643,7 +618,7 @@ void TFormPatient::sbErasePatientClick()
 
 void TFormPatient::sbHelpClick()
 {
-    program().folders().openHelp();
+    context().folders.openHelp();
 }
 
 void TFormPatient::PageControlPatientChange()
@@ -695,7 +670,7 @@ void TFormPatient::UpdateSummaryFromPatientFile()
 
 void TFormPatient::ClearMarkers()
 {
-    program().spectrumRT().ClearVoiceParams();
+    context().evaluationScreen.ClearVoiceParams();
     ClearAutoEvaluation();
     ClearId();
     ClearEndurance();
@@ -771,23 +746,17 @@ void TFormPatient::EditSearchChange()
 void TFormPatient::sbSavePathoClick()
 {
     appendPatientLine(" ");
-    setLineAttributes(true);
     appendPatientLine(text3(kClassificationLabel).toStdString() + ": "
-        + c_->ComboClassification->currentText().toStdString());
-    resetLineAttributes();
+            + c_->ComboClassification->currentText().toStdString(),
+        LineStyle {true});
 }
 
 void TFormPatient::sbPatientClick()
 {
     const SelfAssessmentBlock block =
         selfAssessmentBlock(c_->selfAssessment->scores(), shortDateToday(), language());
-    for (std::size_t i = 0; i < block.lines.size(); ++i) {
-        if (i == block.boldLine)
-            setLineAttributes(true);
-        appendPatientLine(block.lines[i]);
-        if (i == block.boldLine)
-            resetLineAttributes();
-    }
+    for (std::size_t i = 0; i < block.lines.size(); ++i)
+        appendPatientLine(block.lines[i], LineStyle {i == block.boldLine});
     UpdateSummaryFromPatientFile();
 }
 
@@ -805,9 +774,9 @@ void TFormPatient::updateRecording(bool before, const std::string& fileName)
 {
     const AnalysisState& a = state().analysis();
     IndicatorRecording recording;
-    recording.values = currentIndicators(a).inOrder();
+    recording.values = context().evaluationScreen.indicators().inOrder();
     recording.fileName = fileName;
-    const std::int64_t seconds = program().spectrumRT().currentSoundDate();
+    const std::int64_t seconds = context().evaluationScreen.currentSoundDate();
     const QString date = QString::fromStdString(seconds > 0 ? shortDate(seconds) : shortDateToday());
     c_->beforeAfter->showRecording(before, recording, date, recordingSpectrogram(a, 400, 160));
 }
@@ -817,7 +786,7 @@ void TFormPatient::chooseRecording(bool before)
     const std::optional<std::string> file = c_->dialogs->chooseSoundFile(*this, text3(kChooseRecording));
     if (!file)
         return;
-    program().spectrumRT().DoLoadFile(*file);
+    context().evaluationScreen.DoLoadFile(*file);
     updateRecording(before, fs::path(*file).filename().string());
 }
 
@@ -834,7 +803,7 @@ void TFormPatient::sbAApresClick()
 void TFormPatient::sbGenerateFileClick()
 {
     const Language lang = language();
-    const QString proposed = qs((program().folders().patientsFolder() / reportDefaultFileName(lang)).string());
+    const QString proposed = qs((context().folders.patientsFolder() / reportDefaultFileName(lang)).string());
     const std::optional<std::string> chosen = c_->dialogs->chooseReportFile(*this, text3(kSaveReport), proposed);
     if (!chosen)
         return;
@@ -848,10 +817,10 @@ void TFormPatient::sbGenerateFileClick()
     page.setKeywordLog(result.log);
     if (result.status != ReportStatus::Done) {
         const ReportMessage message = reportErrorMessage(result.status, lang, output.filename().string());
-        program().errors().DisplayError(message.first, message.second);
+        context().errors.DisplayError(message.first, message.second);
         return;
     }
-    program().shell().openDocument(output.string());
+    context().shell.openDocument(output.string());
     page.setProgress(100);
     QApplication::processEvents();
     page.showDone(output.filename().string());
@@ -881,12 +850,12 @@ std::string TFormPatient::defaultName() const
 
 fs::path TFormPatient::referenceFile(const char* name) const
 {
-    return program().folders().dataFolder() / "reference" / name;
+    return context().folders.dataFolder() / "reference" / name;
 }
 
 PatientStore TFormPatient::store() const
 {
-    return PatientStore(program().folders().dataFolder());
+    return PatientStore(context().folders.dataFolder());
 }
 
 } // namespace tiravel

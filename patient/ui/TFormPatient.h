@@ -1,8 +1,8 @@
 #pragma once
 
+#include "patient/BeforeAfterRecordings.h"
+#include "patient/PatientDocument.h"
 #include "shell/ui/ToolWindow.h"
-
-#include <QColor>
 
 #include <filesystem>
 #include <memory>
@@ -20,30 +20,26 @@ struct PatientSummary;
 // The patient record: the document of the current patient, the list of the
 // records of the data folder, and the pages that feed and read the document
 // (anamnesis, pathology, self-assessment, before/after, summary report).
-class TFormPatient final : public ToolWindow {
+// The tools reach its document and its before/after page through the two
+// interfaces it implements.
+class TFormPatient final : public ToolWindow, public PatientDocument, public BeforeAfterRecordings {
 public:
-    explicit TFormPatient(Program& program);
+    explicit TFormPatient(const WindowContext& context);
     ~TFormPatient() override;
 
     void FormCreate() override;
 
     // --- What the tools use --------------------------------------------------------
-    // Appends one line at the end of the document in the current attributes.
-    void appendPatientLine(const std::string& text);
-    // The attributes of the lines appended next; reset them after use.
-    void setLineAttributes(bool bold, const QColor& colour = Qt::black);
-    void resetLineAttributes();
-    // The plain text of document line index (0 is the first), empty when none.
-    std::string patientLine(int index) const;
+    void appendPatientLine(const std::string& text, const LineStyle& style = {}) override;
+    std::string patientLine(int index) const override;
+    std::vector<std::string> documentLines() const override;
+    std::string recordName() const override;
     // The name typed in the summary tab (EditSummaryName).
-    std::string summaryName() const;
-    // Makes the patients folder current (created when missing) and returns it;
-    // the tools save their pictures there.
-    std::filesystem::path prepareWorkingFolder();
-    // Records the sound just analysed on the evaluation screen as the
-    // patient's recording before or after therapy.
-    void UpdateAAvant(const std::string& fileName);
-    void UpdateAApres(const std::string& fileName);
+    std::string summaryName() const override;
+    void UpdateAAvant(const std::string& fileName) override;
+    void UpdateAApres(const std::string& fileName) override;
+    // Selects the page that compares the indicators before and after therapy.
+    void showBeforeAfterPage() override;
 
     // --- The record ------------------------------------------------------------------
     void FormActivate();
@@ -73,12 +69,8 @@ public:
     void sbAApresClick();
     void sbGenerateFileClick();
 
-    // Selects the page that compares the indicators before and after therapy.
-    void showBeforeAfterPage();
     // The page shown, by its name ("TabAvantApres").
     QString currentPageName() const;
-    // The record's lines as plain text.
-    std::vector<std::string> documentLines() const;
     const PatientSummary& summary() const;
     // Where the file dialogs come from (the standard ones by default).
     void setFileDialogs(PatientFileDialogs& dialogs);

@@ -1,7 +1,6 @@
 #include "Program.h"
 
 #include "CommandLauncher.h"
-#include "ProgramLiveTools.h"
 #include "audio/ui/TFormRecord.h"
 #include "evaluation/spectrum/SoundFileState.h"
 #include "evaluation/spectrum/ui/TFormSpectrumRT.h"
@@ -14,7 +13,6 @@
 #include "media/ui/TFormVideos.h"
 #include "patient/ui/TFormPatient.h"
 #include "platform/SoundPlayer.h"
-#include "shell/DataFolders.h"
 #include "shell/ProgramState.h"
 #include "shell/ui/TForm3Choice.h"
 #include "shell/ui/TFormAbout.h"
@@ -31,8 +29,6 @@
 
 #include <QCoreApplication>
 #include <QThread>
-
-#include <stdexcept>
 
 namespace tiravel {
 
@@ -56,9 +52,11 @@ Program::Program(ProgramState& state, WindowPresenter& presenter, Shell& shell, 
     , recorderInput_(recorderInput)
     , errors_(presenter)
     , analysis_(state.analysis(), analysisInput)
+    , folders_({}, [this] { return state_.language(); }, errors_, shell_)
     , silentPlayer_(std::make_unique<SilentSoundPlayer>())
     , soundPlayer_(silentPlayer_.get())
     , soundFiles_(std::make_unique<SoundFileState>())
+    , routes_(*this)
 {
     analysis_.setErrorReporter(errors_);
 }
@@ -74,12 +72,21 @@ Program::~Program()
     errors_.clearErrorWindow();
 }
 
+void Program::setSoundPlayer(SoundPlayer& player)
+{
+    if (context_)
+        throw std::logic_error("the sound player is given after the windows are created");
+    soundPlayer_ = &player;
+}
+
 void Program::createWindows()
 {
+    context_ = std::make_unique<WindowContext>(WindowContext {state_, errors_, folders_, presenter_, shell_,
+        *soundPlayer_, *soundFiles_, analysis_, *this, routes_, routes_, routes_, routes_});
     create(start_);
     create(error_);
     errors_.setErrorWindow(*error_);
-    create(record_);
+    create(record_, recorderInput_);
     create(fft_);
     create(hauteurTonale_);
     create(articulation_);
@@ -98,8 +105,7 @@ void Program::createWindows()
     create(reperes_);
     create(threeChoice_);
     create(videoOK_);
-    liveTools_ = std::make_unique<ProgramLiveTools>(*this);
-    analysis_.dispatcher().setTools(liveTools_.get());
+    analysis_.dispatcher().setTool(kModeSpectrumRT, *spectrumRT_);
 }
 
 void Program::runLauncher(const std::string& argument)
@@ -107,32 +113,43 @@ void Program::runLauncher(const std::string& argument)
     CommandLauncher(*this).run(argument);
 }
 
+void Program::openTool(WindowId tool, std::uint8_t toolMode, Preparation preparation)
+{
+    openTool(window(tool), toolMode, preparation);
+}
+
 void Program::openTool(TiravelWindow& tool, std::uint8_t toolMode, Preparation preparation)
 {
     state_.analysis().toolMode = toolMode;
+    prepare(tool, preparation);
+    presenter_.showModal(tool);
+}
+
+void Program::showModal(WindowId id, Preparation preparation)
+{
+    TiravelWindow& shown = window(id);
+    prepare(shown, preparation);
+    presenter_.showModal(shown);
+}
+
+void Program::prepare(TiravelWindow& window, Preparation preparation)
+{
     if (preparation != Preparation::None)
-        tool.UpdateOptions();
+        window.UpdateOptions();
     if (preparation == Preparation::OptionsAndResize)
-        tool.FormResize();
-    showModal(tool);
+        window.FormResize();
 }
 
-void Program::showModal(TiravelWindow& window)
+// The recorder, error, analysis, three-choice and video-check windows keep
+// the language of the start; the classification is not read again.
+void Program::relabelWindows()
 {
-    presenter_.showModal(window);
-}
-
-void Program::setInstallDir(const std::filesystem::path& installDir)
-{
-    state_.installDir = installDir;
-    folders_ = std::make_unique<DataFolders>(installDir, [this] { return state_.language(); }, errors_, shell_);
-}
-
-DataFolders& Program::folders() const
-{
-    if (!folders_)
-        throw std::logic_error("the data folders are used before the installation folder is known");
-    return *folders_;
+    start().UpdateReferenceTexts();
+    TiravelWindow* const relabelled[] = {&hauteurTonale(), &articulation(), &evaluation(), &reeducation(), &souffle(),
+        &media(), &videos(), &about(), &soundBiblio(), &spectrumRT(), &timbre(), &tpm(), &profil(), &patient(),
+        &reperes()};
+    for (TiravelWindow* window : relabelled)
+        window->FormCreate();
 }
 
 void Program::terminate()
@@ -144,10 +161,38 @@ void Program::terminate()
         QCoreApplication::exit(0);
 }
 
-template <typename Window>
-void Program::create(std::unique_ptr<Window>& slot)
+TiravelWindow& Program::window(WindowId id) const
 {
-    slot = std::make_unique<Window>(*this);
+    switch (id) {
+    case WindowId::Start: return start();
+    case WindowId::Error: return error();
+    case WindowId::Record: return record();
+    case WindowId::FFT: return fft();
+    case WindowId::HauteurTonale: return hauteurTonale();
+    case WindowId::Articulation: return articulation();
+    case WindowId::SpectrumRT: return spectrumRT();
+    case WindowId::About: return about();
+    case WindowId::Evaluation: return evaluation();
+    case WindowId::Reeducation: return reeducation();
+    case WindowId::Souffle: return souffle();
+    case WindowId::Media: return media();
+    case WindowId::Videos: return videos();
+    case WindowId::SoundBiblio: return soundBiblio();
+    case WindowId::Patient: return patient();
+    case WindowId::Timbre: return timbre();
+    case WindowId::TPM: return tpm();
+    case WindowId::Profil: return profil();
+    case WindowId::Reperes: return reperes();
+    case WindowId::ThreeChoice: return threeChoice();
+    case WindowId::VideoOK: return videoOK();
+    }
+    throw std::logic_error("no such window");
+}
+
+template <typename Window, typename... Extra>
+void Program::create(std::unique_ptr<Window>& slot, Extra&... extra)
+{
+    slot = std::make_unique<Window>(*context_, extra...);
     windows_.push_back(slot.get());
     slot->FormCreate();
 }

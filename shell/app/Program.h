@@ -1,7 +1,11 @@
 #pragma once
 
 #include "ErrorRouter.h"
+#include "WindowRoutes.h"
 #include "shell/AnalysisWindow.h"
+#include "shell/DataFolders.h"
+#include "shell/ui/Navigator.h"
+#include "shell/ui/WindowContext.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -13,7 +17,6 @@
 namespace tiravel {
 
 class AudioInputDevice;
-class DataFolders;
 class Shell;
 class SoundPlayer;
 struct SoundFileState;
@@ -43,19 +46,20 @@ class TFormReperes;
 class TForm3Choice;
 class TFormVideoOK;
 
-// The running program: its shared state, the platform services, and the 21
-// windows, created once in a fixed order and kept until the end.
-class Program {
+// The running program, its composition root: the shared state, the platform
+// services and the 21 windows, created once in a fixed order and kept until
+// the end. It is the only code that knows every window; the windows get a
+// WindowContext and reach each other through the interfaces it wires.
+class Program final : public Navigator {
 public:
-    // What a tool is prepared with before a menu shows it.
-    enum class Preparation { None, Options, OptionsAndResize };
+    using Preparation = tiravel::Preparation;
 
     // The analysis window and the recorder capture from their own devices;
     // with one device for both, only one of them may capture at a time.
     Program(ProgramState& state, WindowPresenter& presenter, Shell& shell, AudioInputDevice& analysisInput,
         AudioInputDevice& recorderInput);
     Program(ProgramState& state, WindowPresenter& presenter, Shell& shell, AudioInputDevice& audioInput);
-    ~Program();
+    ~Program() override;
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
@@ -65,9 +69,17 @@ public:
     // Opens the tool that the command-line argument names, if any.
     void runLauncher(const std::string& argument);
 
+    // --- Navigator ------------------------------------------------------------------
+    void openTool(WindowId tool, std::uint8_t toolMode, Preparation preparation) override;
+    void showModal(WindowId window, Preparation preparation = Preparation::None) override;
+    void relabelWindows() override;
+    // Ends the program: the main event loop returns.
+    void terminate() override;
+    bool ending() const { return ending_; }
+
     // Sets toolMode, prepares the tool and shows it modally.
     void openTool(TiravelWindow& tool, std::uint8_t toolMode, Preparation preparation);
-    void showModal(TiravelWindow& window);
+    TiravelWindow& window(WindowId id) const;
 
     ProgramState& state() const { return state_; }
     WindowPresenter& presenter() const { return presenter_; }
@@ -75,22 +87,14 @@ public:
     ErrorReporter& errors() { return errors_; }
     // The analysis window's engine: the live recorder and the analysis.
     AnalysisWindow& analysisEngine() { return analysis_; }
-    // Where the windows play their sounds; silent until the program entry
-    // (or a test) gives it the system's player.
+    // Where the windows play their sounds; silent unless the program entry
+    // (or a test) gives the system's player before the windows are created.
     SoundPlayer& soundPlayer() const { return *soundPlayer_; }
-    void setSoundPlayer(SoundPlayer& player) { soundPlayer_ = &player; }
+    void setSoundPlayer(SoundPlayer& player);
     // The loaded sound file and the buffers of its signal operations.
     SoundFileState& soundFiles() const { return *soundFiles_; }
-    // The device of the recorder window's own live recorder.
-    AudioInputDevice& recorderInput() const { return recorderInput_; }
-
-    // Set by the start-up sequence; the data folders exist from then on.
-    void setInstallDir(const std::filesystem::path& installDir);
-    DataFolders& folders() const;
-
-    // Ends the program: the main event loop returns.
-    void terminate();
-    bool ending() const { return ending_; }
+    // The data folders; the start window sets the installation folder.
+    DataFolders& folders() { return folders_; }
 
     // The windows in creation order.
     const std::vector<TiravelWindow*>& windows() const { return windows_; }
@@ -118,8 +122,8 @@ public:
     TFormVideoOK& videoOK() const { return existing(videoOK_); }
 
 private:
-    template <typename Window>
-    void create(std::unique_ptr<Window>& slot);
+    template <typename Window, typename... Extra>
+    void create(std::unique_ptr<Window>& slot, Extra&... extra);
     template <typename Window>
     static Window& existing(const std::unique_ptr<Window>& slot)
     {
@@ -127,6 +131,7 @@ private:
             throw std::logic_error("a window is used before it is created");
         return *slot;
     }
+    void prepare(TiravelWindow& window, Preparation preparation);
 
     ProgramState& state_;
     WindowPresenter& presenter_;
@@ -134,10 +139,12 @@ private:
     AudioInputDevice& recorderInput_;
     ErrorRouter errors_;
     AnalysisWindow analysis_;
-    std::unique_ptr<DataFolders> folders_;
+    DataFolders folders_;
     std::unique_ptr<SoundPlayer> silentPlayer_;
     SoundPlayer* soundPlayer_;
     std::unique_ptr<SoundFileState> soundFiles_;
+    WindowRoutes routes_;
+    std::unique_ptr<WindowContext> context_;
     bool ending_ = false;
     std::vector<TiravelWindow*> windows_;
 
@@ -162,8 +169,6 @@ private:
     std::unique_ptr<TFormReperes> reperes_;
     std::unique_ptr<TForm3Choice> threeChoice_;
     std::unique_ptr<TFormVideoOK> videoOK_;
-    // Forwards the dispatcher's live operations to the tools' windows.
-    std::unique_ptr<class ProgramLiveTools> liveTools_;
 };
 
 } // namespace tiravel

@@ -23,8 +23,8 @@ constexpr int kSmallestPixelSize = 7;
 
 } // namespace
 
-PictureMenu::PictureMenu(Program& program, const char* name, QColor backgroundTop, QColor backgroundBottom)
-    : TiravelWindow(program, name)
+PictureMenu::PictureMenu(const WindowContext& context, const char* name, QColor backgroundTop, QColor backgroundBottom)
+    : TiravelWindow(context, name)
     , backgroundTop_(backgroundTop)
     , backgroundBottom_(backgroundBottom)
 {

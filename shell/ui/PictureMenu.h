@@ -20,7 +20,7 @@ class MenuPicture;
 // 1024 x 768 design grid and scaled to the client area on every resize.
 class PictureMenu : public TiravelWindow {
 public:
-    PictureMenu(Program& program, const char* name, QColor backgroundTop, QColor backgroundBottom);
+    PictureMenu(const WindowContext& context, const char* name, QColor backgroundTop, QColor backgroundBottom);
 
     // The picture of an entry, by its name ("ImageHelp"); null when none.
     MenuPicture* picture(const QString& name) const;

@@ -2,8 +2,8 @@
 
 namespace tiravel {
 
-TForm3Choice::TForm3Choice(Program& program)
-    : ToolWindow(program, "Form3Choice", {"Sélectionner une des trois options", "Select one of the three options", "Seleccione una de las tres opciones"})
+TForm3Choice::TForm3Choice(const WindowContext& context)
+    : ToolWindow(context, "Form3Choice", {"Sélectionner une des trois options", "Select one of the three options", "Seleccione una de las tres opciones"})
 {
 }
 

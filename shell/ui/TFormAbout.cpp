@@ -1,24 +1,9 @@
 #include "TFormAbout.h"
 
-#include "TFormEvaluation.h"
-#include "TFormReeducation.h"
-#include "TFormStart.h"
 #include "core/LanguageTexts.h"
-#include "evaluation/spectrum/ui/TFormSpectrumRT.h"
-#include "evaluation/ui/TFormProfil.h"
-#include "evaluation/ui/TFormReperes.h"
-#include "evaluation/ui/TFormTPM.h"
-#include "media/ui/TFormMedia.h"
-#include "media/ui/TFormSoundBiblio.h"
-#include "media/ui/TFormVideos.h"
-#include "patient/ui/TFormPatient.h"
 #include "platform/Shell.h"
-#include "shell/app/Program.h"
 #include "shell/ProgramState.h"
-#include "therapy/ui/TFormArticulation.h"
-#include "therapy/ui/TFormHauteurTonale.h"
-#include "therapy/ui/TFormSouffle.h"
-#include "therapy/ui/TFormTimbre.h"
+#include "shell/ui/Navigator.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -89,8 +74,8 @@ QString link(const QString& lead, const char* address, const char* shown)
 
 } // namespace
 
-TFormAbout::TFormAbout(Program& program)
-    : TiravelWindow(program, "FormAbout")
+TFormAbout::TFormAbout(const WindowContext& context)
+    : TiravelWindow(context, "FormAbout")
     , labelTitle_(new QLabel(this))
     , labelWeb_(new QLabel(this))
     , labelMail_(new QLabel(this))
@@ -184,24 +169,18 @@ void TFormAbout::RadioLanguageClick(int item)
 // the language of the start; the classification is not read again.
 void TFormAbout::relabelWindows()
 {
-    Program& p = program();
     FormCreate();
-    p.start().UpdateReferenceTexts();
-    TiravelWindow* const windows[] = {&p.hauteurTonale(), &p.articulation(), &p.evaluation(), &p.reeducation(),
-        &p.souffle(), &p.media(), &p.videos(), &p.about(), &p.soundBiblio(), &p.spectrumRT(), &p.timbre(), &p.tpm(),
-        &p.profil(), &p.patient(), &p.reperes()};
-    for (TiravelWindow* window : windows)
-        window->FormCreate();
+    context().navigator.relabelWindows();
 }
 
 void TFormAbout::LabelWebClick()
 {
-    program().shell().openDocument(kWebPage);
+    context().shell.openDocument(kWebPage);
 }
 
 void TFormAbout::LabelMailClick()
 {
-    program().shell().openDocument(kMailAddress);
+    context().shell.openDocument(kMailAddress);
 }
 
 void TFormAbout::sbQuitClick()

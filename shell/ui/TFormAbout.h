@@ -17,7 +17,7 @@ public:
     static constexpr const char* kWebPage = "http://www.tiravel.example/";
     static constexpr const char* kMailAddress = "mailto:contact@tiravel.example";
 
-    explicit TFormAbout(Program& program);
+    explicit TFormAbout(const WindowContext& context);
 
     void FormCreate() override;
     // Item 0 French, 1 English, 2 Spanish: every window that follows the

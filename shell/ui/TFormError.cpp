@@ -3,7 +3,6 @@
 #include "WindowPresenter.h"
 #include "core/TextRules.h"
 #include "core/Utf8.h"
-#include "shell/app/Program.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,8 +27,8 @@ QString limited(const std::string& text)
 
 } // namespace
 
-TFormError::TFormError(Program& program)
-    : TiravelWindow(program, "FormError")
+TFormError::TFormError(const WindowContext& context)
+    : TiravelWindow(context, "FormError")
     , labelError1_(new QLabel(this))
     , labelError2_(new QLabel(this))
     , buttonOk_(new QPushButton(QStringLiteral("OK"), this))
@@ -74,7 +73,7 @@ void TFormError::DisplayError(const std::string& text1, const std::string& text2
     labelError1_->setText(limited(text1));
     labelError2_->setText(limited(text2));
     centreOnScreen();
-    program().showModal(*this);
+    context().presenter.showModal(*this);
 }
 
 void TFormError::DisplayVideoError()
@@ -89,7 +88,7 @@ void TFormError::DisplayVideoError()
 
 void TFormError::ShowMessage(const std::string& text, const std::string& title)
 {
-    program().presenter().showMessage(QString::fromStdString(text), QString::fromStdString(title));
+    context().presenter.showMessage(QString::fromStdString(text), QString::fromStdString(title));
 }
 
 void TFormError::ButtonOkClick()

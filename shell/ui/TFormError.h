@@ -12,7 +12,7 @@ namespace tiravel {
 // It also shows the program's standard message boxes.
 class TFormError final : public TiravelWindow, public ErrorReporter {
 public:
-    explicit TFormError(Program& program);
+    explicit TFormError(const WindowContext& context);
 
     // The caption of the language active at start; it keeps it for the run.
     void FormCreate() override;

@@ -1,17 +1,11 @@
 #include "TFormEvaluation.h"
 
 #include "MenuPicture.h"
-#include "TFormAbout.h"
 #include "core/LanguageTexts.h"
-#include "evaluation/spectrum/ui/TFormSpectrumRT.h"
-#include "evaluation/ui/TFormProfil.h"
-#include "evaluation/ui/TFormReperes.h"
-#include "evaluation/ui/TFormTPM.h"
-#include "patient/ui/TFormPatient.h"
-#include "shell/app/Program.h"
 #include "shell/DataFolders.h"
 #include "shell/LiveDispatcher.h"
 #include "shell/ProgramState.h"
+#include "shell/ui/Navigator.h"
 
 #include <QLabel>
 #include <QLinearGradient>
@@ -22,10 +16,10 @@
 
 namespace tiravel {
 
-using Preparation = Program::Preparation;
 
-TFormEvaluation::TFormEvaluation(Program& program)
-    : PictureMenu(program, "FormEvaluation", QColor(0xfd, 0xf2, 0xe9), QColor(0xf6, 0xd5, 0xb8))
+
+TFormEvaluation::TFormEvaluation(const WindowContext& context)
+    : PictureMenu(context, "FormEvaluation", QColor(0xfd, 0xf2, 0xe9), QColor(0xf6, 0xd5, 0xb8))
 {
     labelTitle_ = &addText("LabelTitle", QRect(90, 90, 700, 60), 44, true);
     connect(&addEntry("ImagePatient", MenuPictureKind::PatientRecord, QRect(90, 165, 200, 200), "LabelPatient",
@@ -68,22 +62,22 @@ void TFormEvaluation::FormCreate()
 
 void TFormEvaluation::ImagePatientClick()
 {
-    program().showModal(program().patient());
+    context().navigator.showModal(WindowId::Patient);
 }
 
 void TFormEvaluation::ImageSpectreClick()
 {
-    program().openTool(program().spectrumRT(), kModeSpectrumRT, Preparation::OptionsAndResize);
+    context().navigator.openTool(WindowId::SpectrumRT, kModeSpectrumRT, Preparation::OptionsAndResize);
 }
 
 void TFormEvaluation::ImagePhonetogramClick()
 {
-    program().openTool(program().profil(), kModeProfil, Preparation::OptionsAndResize);
+    context().navigator.openTool(WindowId::Profil, kModeProfil, Preparation::OptionsAndResize);
 }
 
 void TFormEvaluation::ImageHelpClick()
 {
-    program().folders().openHelp();
+    context().folders.openHelp();
 }
 
 void TFormEvaluation::ImageQuitClick()
@@ -93,17 +87,17 @@ void TFormEvaluation::ImageQuitClick()
 
 void TFormEvaluation::ImageTPMClick()
 {
-    program().openTool(program().tpm(), kModeTPM, Preparation::Options);
+    context().navigator.openTool(WindowId::TPM, kModeTPM, Preparation::Options);
 }
 
 void TFormEvaluation::ImageEtendueClick()
 {
-    program().openTool(program().reperes(), kModeReperes, Preparation::Options);
+    context().navigator.openTool(WindowId::Reperes, kModeReperes, Preparation::Options);
 }
 
 void TFormEvaluation::ImageAboutClick()
 {
-    program().showModal(program().about());
+    context().navigator.showModal(WindowId::About);
 }
 
 void TFormEvaluation::paintBackground(QPainter& painter)

@@ -10,7 +10,7 @@ namespace tiravel {
 // pitch landmarks with the vocal range.
 class TFormEvaluation final : public PictureMenu {
 public:
-    explicit TFormEvaluation(Program& program);
+    explicit TFormEvaluation(const WindowContext& context);
 
     void FormCreate() override;
 

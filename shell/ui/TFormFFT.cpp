@@ -1,18 +1,19 @@
 #include "TFormFFT.h"
 
-#include "shell/app/Program.h"
+#include "shell/AnalysisWindow.h"
+
 
 namespace tiravel {
 
-TFormFFT::TFormFFT(Program& program)
-    : ToolWindow(program, "FormFFT", {"Analyse du signal", "Signal analysis", "Análisis de la señal"})
+TFormFFT::TFormFFT(const WindowContext& context)
+    : ToolWindow(context, "FormFFT", {"Analyse du signal", "Signal analysis", "Análisis de la señal"})
 {
 }
 
 void TFormFFT::FormCreate()
 {
     ToolWindow::FormCreate();
-    program().analysisEngine().FormCreate();
+    context().analysis.FormCreate();
 }
 
 } // namespace tiravel

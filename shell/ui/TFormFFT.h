@@ -8,7 +8,7 @@ namespace tiravel {
 // recorder and of the analysis operations (the program's analysis engine).
 class TFormFFT final : public ToolWindow {
 public:
-    explicit TFormFFT(Program& program);
+    explicit TFormFFT(const WindowContext& context);
 
     // Fills the analysis window table and clears the F0 history.
     void FormCreate() override;

@@ -1,26 +1,20 @@
 #include "TFormReeducation.h"
 
 #include "MenuPicture.h"
-#include "TFormAbout.h"
 #include "core/LanguageTexts.h"
-#include "patient/ui/TFormPatient.h"
-#include "shell/app/Program.h"
 #include "shell/DataFolders.h"
 #include "shell/LiveDispatcher.h"
-#include "therapy/ui/TFormArticulation.h"
-#include "therapy/ui/TFormHauteurTonale.h"
-#include "therapy/ui/TFormSouffle.h"
-#include "therapy/ui/TFormTimbre.h"
+#include "shell/ui/Navigator.h"
 
 #include <QLabel>
 #include <QPushButton>
 
 namespace tiravel {
 
-using Preparation = Program::Preparation;
 
-TFormReeducation::TFormReeducation(Program& program)
-    : PictureMenu(program, "FormReeducation", QColor(0xee, 0xf8, 0xf0), QColor(0xc8, 0xe8, 0xd0))
+
+TFormReeducation::TFormReeducation(const WindowContext& context)
+    : PictureMenu(context, "FormReeducation", QColor(0xee, 0xf8, 0xf0), QColor(0xc8, 0xe8, 0xd0))
 {
     labelTitle_ = &addText("LabelTitle", QRect(90, 90, 600, 60), 44, true);
     sbHelp_ = &addButton("sbHelp", QRect(805, 100, 120, 40));
@@ -67,22 +61,22 @@ void TFormReeducation::FormCreate()
 
 void TFormReeducation::ImagePatientClick()
 {
-    program().showModal(program().patient());
+    context().navigator.showModal(WindowId::Patient);
 }
 
 void TFormReeducation::ImageSouffleClick()
 {
-    program().openTool(program().souffle(), kModeSouffle, Preparation::Options);
+    context().navigator.openTool(WindowId::Souffle, kModeSouffle, Preparation::Options);
 }
 
 void TFormReeducation::ImageTimbreClick()
 {
-    program().openTool(program().timbre(), kModeTimbre, Preparation::Options);
+    context().navigator.openTool(WindowId::Timbre, kModeTimbre, Preparation::Options);
 }
 
 void TFormReeducation::ImageHelpClick()
 {
-    program().folders().openHelp("reeducation.htm");
+    context().folders.openHelp("reeducation.htm");
 }
 
 void TFormReeducation::ImageCloseClick()
@@ -93,22 +87,22 @@ void TFormReeducation::ImageCloseClick()
 // The articulation window prepares itself each time it is shown.
 void TFormReeducation::ImageArticulationClick()
 {
-    program().openTool(program().articulation(), kModeArticulation, Preparation::None);
+    context().navigator.openTool(WindowId::Articulation, kModeArticulation, Preparation::None);
 }
 
 void TFormReeducation::ImageHauteurTonaleClick()
 {
-    program().openTool(program().hauteurTonale(), kModeHauteurTonale, Preparation::Options);
+    context().navigator.openTool(WindowId::HauteurTonale, kModeHauteurTonale, Preparation::Options);
 }
 
 void TFormReeducation::ImageAboutClick()
 {
-    program().showModal(program().about());
+    context().navigator.showModal(WindowId::About);
 }
 
 void TFormReeducation::sbHelpClick()
 {
-    program().folders().openHelp();
+    context().folders.openHelp();
 }
 
 } // namespace tiravel

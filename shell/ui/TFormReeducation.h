@@ -10,7 +10,7 @@ namespace tiravel {
 // The therapy menu: breath, timbre, articulation and pitch exercises.
 class TFormReeducation final : public PictureMenu {
 public:
-    explicit TFormReeducation(Program& program);
+    explicit TFormReeducation(const WindowContext& context);
 
     void FormCreate() override;
 

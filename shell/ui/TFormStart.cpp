@@ -1,15 +1,12 @@
 #include "TFormStart.h"
 
 #include "MenuPicture.h"
-#include "TFormAbout.h"
-#include "TFormEvaluation.h"
-#include "TFormReeducation.h"
 #include "core/LanguageTexts.h"
-#include "media/ui/TFormMedia.h"
-#include "patient/ui/TFormPatient.h"
-#include "shell/app/Program.h"
+#include "platform/ErrorReporter.h"
+#include "shell/AnalysisWindow.h"
 #include "shell/DataFolders.h"
 #include "shell/ProgramState.h"
+#include "shell/ui/Navigator.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -26,8 +23,8 @@ constexpr std::uint16_t kStartSampleRate = 22050;
 
 } // namespace
 
-TFormStart::TFormStart(Program& program)
-    : PictureMenu(program, "FormStart", QColor(0xf4, 0xf8, 0xfb), QColor(0xc9, 0xdc, 0xea))
+TFormStart::TFormStart(const WindowContext& context)
+    : PictureMenu(context, "FormStart", QColor(0xf4, 0xf8, 0xfb), QColor(0xc9, 0xdc, 0xea))
 {
     labelMorax_ = &addText("LabelMorax", QRect(90, 30, 600, 40), 24, false);
     labelVersion_ = &addText("LabelVersion", QRect(90, 100, 600, 56), 44, true);
@@ -57,12 +54,13 @@ void TFormStart::FormCreate()
     readSettings();
     UpdateReferenceTexts();
     UpdateReferenceFiles();
-    program().setInstallDir(std::filesystem::current_path());
+    state().installDir = std::filesystem::current_path();
+    context().folders.setInstallDir(state().installDir);
     // A missing data folder is told at once; the program goes on without it.
-    program().folders().enterDataFolder();
+    context().folders.enterDataFolder();
     UpdateOptions();
     state().analysis().sampleRate = kStartSampleRate;
-    program().analysisEngine().engine().AdjustSampleRate(kStartSampleRate);
+    context().analysis.engine().AdjustSampleRate(kStartSampleRate);
     labelVersion_->setText(QStringLiteral("TIRAVEL 4"));
     layoutControls();
 }
@@ -70,7 +68,7 @@ void TFormStart::FormCreate()
 void TFormStart::readSettings()
 {
     const std::filesystem::path file = std::filesystem::path("div_tiravel") / kSettingsFileName;
-    const StartupSettings settings = readSettingsFile(file, program().errors());
+    const StartupSettings settings = readSettingsFile(file, context().errors);
     state().webPageUrl = settings.webPageUrl;
     state().analysis().calibration = settings.calibration;
     state().setLanguage(settings.language);
@@ -110,7 +108,7 @@ void TFormStart::setHelpAndQuitTexts()
 
 void TFormStart::UpdateReferenceFiles()
 {
-    state().referenceFiles = loadReferenceFiles("div_tiravel", language(), program().errors());
+    state().referenceFiles = loadReferenceFiles("div_tiravel", language(), context().errors);
 }
 
 void TFormStart::prepareOptions()
@@ -124,32 +122,32 @@ void TFormStart::prepareOptions()
 
 void TFormStart::ImagePatientClick()
 {
-    program().showModal(program().patient());
+    context().navigator.showModal(WindowId::Patient);
 }
 
 void TFormStart::ImageEvaluationClick()
 {
-    program().showModal(program().evaluation());
+    context().navigator.showModal(WindowId::Evaluation);
 }
 
 void TFormStart::ImageReeducationClick()
 {
-    program().showModal(program().reeducation());
+    context().navigator.showModal(WindowId::Reeducation);
 }
 
 void TFormStart::ImageMediathequeClick()
 {
-    program().showModal(program().media());
+    context().navigator.showModal(WindowId::Media);
 }
 
 void TFormStart::ImageHelpClick()
 {
-    program().folders().openHelp();
+    context().folders.openHelp();
 }
 
 void TFormStart::ImageAboutClick()
 {
-    program().showModal(program().about());
+    context().navigator.showModal(WindowId::About);
 }
 
 void TFormStart::ImageQuitClick()
@@ -160,13 +158,13 @@ void TFormStart::ImageQuitClick()
 void TFormStart::FormKeyDown(int key)
 {
     if (key == Qt::Key_Escape)
-        program().terminate();
+        context().navigator.terminate();
 }
 
 void TFormStart::FormClose()
 {
     QCoreApplication::processEvents();
-    program().terminate();
+    context().navigator.terminate();
 }
 
 void TFormStart::keyPressEvent(QKeyEvent* event)

@@ -10,7 +10,7 @@ namespace tiravel {
 // creation is the start-up sequence of the whole program.
 class TFormStart final : public PictureMenu {
 public:
-    explicit TFormStart(Program& program);
+    explicit TFormStart(const WindowContext& context);
 
     // Reads the settings, the language texts and the reference files, sets
     // the installation folder and the analysis defaults.

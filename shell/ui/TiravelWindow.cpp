@@ -1,12 +1,11 @@
 #include "TiravelWindow.h"
 
-#include "shell/app/Program.h"
 #include "shell/ProgramState.h"
 
 namespace tiravel {
 
-TiravelWindow::TiravelWindow(Program& program, const char* name)
-    : program_(program)
+TiravelWindow::TiravelWindow(const WindowContext& context, const char* name)
+    : context_(context)
 {
     setObjectName(QString::fromLatin1(name));
 }
@@ -31,12 +30,12 @@ void TiravelWindow::resizeEvent(QResizeEvent* event)
 
 ProgramState& TiravelWindow::state() const
 {
-    return program_.state();
+    return context_.state;
 }
 
 Language TiravelWindow::language() const
 {
-    return program_.state().language();
+    return context_.state.language();
 }
 
 QString TiravelWindow::text3(const char* french, const char* english, const char* spanish) const
@@ -51,7 +50,7 @@ QString TiravelWindow::text3(const TriText& text) const
 
 QString TiravelWindow::languageText(int n) const
 {
-    return QString::fromStdString(program_.state().languageTexts[n]);
+    return QString::fromStdString(context_.state.languageTexts[n]);
 }
 
 } // namespace tiravel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WindowContext.h"
 #include "core/LanguageTexts.h"
 
 #include <QDialog>
@@ -9,7 +10,6 @@ class QResizeEvent;
 
 namespace tiravel {
 
-class Program;
 struct ProgramState;
 
 // What every window of the program shares: it is created once at start,
@@ -18,7 +18,7 @@ struct ProgramState;
 // UpdateOptions and lays itself out in FormResize.
 class TiravelWindow : public QDialog {
 public:
-    TiravelWindow(Program& program, const char* name);
+    TiravelWindow(const WindowContext& context, const char* name);
 
     // Sets the texts of the current language and the window's start data.
     virtual void FormCreate() = 0;
@@ -39,7 +39,8 @@ protected:
 
     void resizeEvent(QResizeEvent* event) override;
 
-    Program& program() const { return program_; }
+    // What the window may use besides its own controls.
+    const WindowContext& context() const { return context_; }
     ProgramState& state() const;
     Language language() const;
     // The text of the current language.
@@ -49,7 +50,7 @@ protected:
     QString languageText(int n) const;
 
 private:
-    Program& program_;
+    const WindowContext& context_;
     int optionsUpdateCount_ = 0;
     int resizeCount_ = 0;
 };

@@ -17,8 +17,8 @@ constexpr int kToolHeight = 600;
 
 } // namespace
 
-ToolWindow::ToolWindow(Program& program, const char* name, TriText caption)
-    : TiravelWindow(program, name)
+ToolWindow::ToolWindow(const WindowContext& context, const char* name, TriText caption)
+    : TiravelWindow(context, name)
     , caption_(caption)
     , labelTitle_(new QLabel(this))
     , body_(new QVBoxLayout)

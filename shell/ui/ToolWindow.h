@@ -12,7 +12,7 @@ namespace tiravel {
 // own controls and a close button (Escape closes it too).
 class ToolWindow : public TiravelWindow {
 public:
-    ToolWindow(Program& program, const char* name, TriText caption);
+    ToolWindow(const WindowContext& context, const char* name, TriText caption);
 
     // The caption and the close button in the current language.
     void FormCreate() override;

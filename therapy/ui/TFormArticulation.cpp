@@ -2,8 +2,8 @@
 
 namespace tiravel {
 
-TFormArticulation::TFormArticulation(Program& program)
-    : ToolWindow(program, "FormArticulation", {"Rééducation de l'articulation", "Articulation therapy", "Reeducación de la articulación"})
+TFormArticulation::TFormArticulation(const WindowContext& context)
+    : ToolWindow(context, "FormArticulation", {"Rééducation de l'articulation", "Articulation therapy", "Reeducación de la articulación"})
 {
 }
 

@@ -2,8 +2,8 @@
 
 namespace tiravel {
 
-TFormHauteurTonale::TFormHauteurTonale(Program& program)
-    : ToolWindow(program, "FormHauteurTonale", {"Hauteur tonale", "Voice Pitch", "REEDUCACION - Altura tonal"})
+TFormHauteurTonale::TFormHauteurTonale(const WindowContext& context)
+    : ToolWindow(context, "FormHauteurTonale", {"Hauteur tonale", "Voice Pitch", "REEDUCACION - Altura tonal"})
 {
 }
 

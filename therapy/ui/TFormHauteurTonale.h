@@ -7,7 +7,7 @@ namespace tiravel {
 // The pitch exercise: the live pitch drawn over a reference shape.
 class TFormHauteurTonale final : public ToolWindow {
 public:
-    explicit TFormHauteurTonale(Program& program);
+    explicit TFormHauteurTonale(const WindowContext& context);
 };
 
 } // namespace tiravel

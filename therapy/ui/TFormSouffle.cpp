@@ -2,8 +2,8 @@
 
 namespace tiravel {
 
-TFormSouffle::TFormSouffle(Program& program)
-    : ToolWindow(program, "FormSouffle", {"Rééducation du souffle", "Breath therapy", "Reeducacion del soplo"})
+TFormSouffle::TFormSouffle(const WindowContext& context)
+    : ToolWindow(context, "FormSouffle", {"Rééducation du souffle", "Breath therapy", "Reeducacion del soplo"})
 {
 }
 

@@ -7,7 +7,7 @@ namespace tiravel {
 // The breath exercise: a long steady fricative against a stepped animation.
 class TFormSouffle final : public ToolWindow {
 public:
-    explicit TFormSouffle(Program& program);
+    explicit TFormSouffle(const WindowContext& context);
 };
 
 } // namespace tiravel

@@ -2,8 +2,8 @@
 
 namespace tiravel {
 
-TFormTimbre::TFormTimbre(Program& program)
-    : ToolWindow(program, "FormTimbre", {"Rééducation du timbre", "Speech Therapy - Voice richness", "Reeducación - Timbre"})
+TFormTimbre::TFormTimbre(const WindowContext& context)
+    : ToolWindow(context, "FormTimbre", {"Rééducation du timbre", "Speech Therapy - Voice richness", "Reeducación - Timbre"})
 {
 }
 

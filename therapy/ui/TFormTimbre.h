@@ -7,7 +7,7 @@ namespace tiravel {
 // The timbre exercise: a two-sided spectral column of the live voice.
 class TFormTimbre final : public ToolWindow {
 public:
-    explicit TFormTimbre(Program& program);
+    explicit TFormTimbre(const WindowContext& context);
 };
 
 } // namespace tiravel

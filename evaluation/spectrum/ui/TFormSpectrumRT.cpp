@@ -19,7 +19,7 @@
 #include "analysis/SoundAnalysis.h"
 #include "analysis/Spectrum.h"
 #include "audio/RecordingSession.h"
-#include "audio/ui/TFormRecord.h"
+#include "audio/SoundRecorder.h"
 #include "audio/WavReader.h"
 #include "core/LanguageTexts.h"
 #include "core/NumberFormat.h"
@@ -32,20 +32,25 @@
 #include "evaluation/spectrum/RecordingNames.h"
 #include "evaluation/spectrum/ResultDumps.h"
 #include "evaluation/spectrum/SelectionWav.h"
+#include "evaluation/spectrum/SoundFileState.h"
 #include "evaluation/spectrum/SpectrogramGeometry.h"
 #include "evaluation/spectrum/SpectrogramMail.h"
+#include "patient/BeforeAfterRecordings.h"
+#include "patient/PatientDocument.h"
 #include "patient/SelfAssessment.h"
-#include "patient/ui/TFormPatient.h"
+#include "platform/ErrorReporter.h"
 #include "platform/mail/CurlMailClient.h"
 #include "platform/SoundPlayer.h"
-#include "shell/app/Program.h"
+#include "shell/AnalysisWindow.h"
 #include "shell/DataFolders.h"
 #include "shell/LiveDispatcher.h"
 #include "shell/MailSettings.h"
 #include "shell/ProgramState.h"
 #include "shell/StartupSettings.h"
+#include "shell/ui/Navigator.h"
 #include "shell/ui/PaintBox.h"
 #include "shell/ui/ShortDates.h"
+#include "shell/ui/WindowPresenter.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -179,9 +184,9 @@ public:
 
 } // namespace
 
-TFormSpectrumRT::TFormSpectrumRT(Program& program)
-    : TiravelWindow(program, "FormSpectrumRT")
-    , live_(program.state().analysis(), screen_)
+TFormSpectrumRT::TFormSpectrumRT(const WindowContext& context)
+    : TiravelWindow(context, "FormSpectrumRT")
+    , live_(context.state.analysis(), screen_)
     , buttons_(new SpectrumButtonPanel(this))
     , paintPalette_(new PaintBox(this, "PaintPalette"))
     , paintEnergyTop_(new PaintBox(this, "PaintEnergyTop"))
@@ -191,8 +196,8 @@ TFormSpectrumRT::TFormSpectrumRT(Program& program)
     , labelDbReadout_(new QLabel(paintEnergyBottom_))
     , timerWait_(new QTimer(this))
     , files_(new SoundFileControls(this))
-    , operations_(program.state().analysis(), program.soundFiles(), program.errors())
-    , dialogChooser_(std::make_unique<PresentedSoundFileChooser>(program.presenter()))
+    , operations_(context.state.analysis(), context.soundFiles, context.errors)
+    , dialogChooser_(std::make_unique<PresentedSoundFileChooser>(context.presenter))
     , chooser_(dialogChooser_.get())
     , curlMail_(std::make_unique<CurlMailClient>())
     , mailClient_(curlMail_.get())
@@ -616,6 +621,11 @@ void TFormSpectrumRT::DumpVoiceParams()
         refreshGauges();
 }
 
+IndicatorValues TFormSpectrumRT::indicators() const
+{
+    return currentIndicators(state().analysis());
+}
+
 void TFormSpectrumRT::ClearVoiceParams()
 {
     AnalysisState& analysis = state().analysis();
@@ -901,7 +911,7 @@ void TFormSpectrumRT::sbRecordOnClick()
     ClearLocalF0(analysis);
     labelDbReadout_->hide();
     if (!microphoneOn()) {
-        program().analysisEngine().LiveAudioRecorderDeActivate();
+        context().analysis.LiveAudioRecorderDeActivate();
         updateMicrophoneIcon();
         return;
     }
@@ -914,8 +924,8 @@ void TFormSpectrumRT::sbRecordOnClick()
     selectionEnabled_ = false;
     screen_.selection.selecting = false;
     DisableTunings();
-    program().analysisEngine().LiveAudioRecorderActivate();
-    if (!program().analysisEngine().LiveAudioRecorder1.Active())
+    context().analysis.LiveAudioRecorderActivate();
+    if (!context().analysis.LiveAudioRecorder1.Active())
         buttons_->sbRecordOn->setChecked(false);
     updateMicrophoneIcon();
 }
@@ -923,7 +933,7 @@ void TFormSpectrumRT::sbRecordOnClick()
 void TFormSpectrumRT::stopLiveInput()
 {
     buttons_->sbRecordOn->setChecked(false);
-    program().analysisEngine().LiveAudioRecorderDeActivate();
+    context().analysis.LiveAudioRecorderDeActivate();
     updateMicrophoneIcon();
 }
 
@@ -957,7 +967,7 @@ void TFormSpectrumRT::sbClearSpaceClick()
 void TFormSpectrumRT::sbOkClick()
 {
     stopPlayCursor();
-    program().soundPlayer().playAsync(kSilenceSound);
+    context().soundPlayer.playAsync(kSilenceSound);
     stopLiveInput();
     labelDbReadout_->hide();
     buttons_->sbEqualize->hide();
@@ -966,7 +976,7 @@ void TFormSpectrumRT::sbOkClick()
 
 void TFormSpectrumRT::sbHelpClick()
 {
-    program().folders().openHelp("evaluation.htm");
+    context().folders.openHelp("evaluation.htm");
 }
 
 // --- Selection ----------------------------------------------------------------------------------------------
@@ -1119,7 +1129,7 @@ void TFormSpectrumRT::analyseClickedFrame(std::int32_t frame)
         analysis.spectrum[k] = analysis.energyTable[static_cast<std::size_t>(frame)][k];
     std::int32_t maxCn = 0;
     double energy = 0;
-    program().analysisEngine().engine().GetPeakFFT(maxCn, energy);
+    context().analysis.engine().GetPeakFFT(maxCn, energy);
 }
 
 // A span of the top spectrogram: outlined, written to "out.wav", and its
@@ -1149,7 +1159,7 @@ void TFormSpectrumRT::selectTopSpan(std::int32_t first, std::int32_t last)
 bool TFormSpectrumRT::writeSelectionSound(std::int32_t first, std::int32_t last)
 {
     AnalysisState& analysis = state().analysis();
-    if (!writeSelectionWav(analysis, first, last, kSelectionWavName, program().errors()))
+    if (!writeSelectionWav(analysis, first, last, kSelectionWavName, context().errors))
         return false;
     screen_.selection.selectionDurationMs = roundEven((last - first - 1) * 1000.0 / analysis.sampleRate);
     return true;
@@ -1321,7 +1331,7 @@ void TFormSpectrumRT::resetForLoading()
     }
     buttons_->EditFilter->setText(fixed(state().analysis().f0MinHz, 3, 0));
     screen_.selection = SpectrumSelection {};
-    program().soundFiles().soundKind = 0;
+    context().soundFiles.soundKind = 0;
     buttons_->sbEqualize->hide();
     recomputePending_ = false;
     indicators_->sbZone->setEnabled(false);
@@ -1334,11 +1344,11 @@ void TFormSpectrumRT::DoLoadFile(const std::string& myFilename)
     loadingSound_ = true;
     setLoadProgress(1);
     buttons_->sbEqualize->hide();
-    program().soundFiles().soundKind = soundKindOf(myFilename);
+    context().soundFiles.soundKind = soundKindOf(myFilename);
     if (state().expertMode)
         indicators_->MemoExpert->appendPlainText(QStringLiteral("Read ") + QString::fromStdString(fileNameOf(myFilename)));
     WindowProgress progress;
-    loadWavFile(analysis, myFilename, state().language(), program().errors(), progress);
+    loadWavFile(analysis, myFilename, state().language(), context().errors, progress);
     if (analysis.loadStatus != 0) {
         showReadError(fileNameOf(myFilename));
     } else if (analysis.soundLength > 0) {
@@ -1369,7 +1379,7 @@ void TFormSpectrumRT::showLoadedFile(const std::string& myFilename)
     files_->LabelSoundFile->setText(text3(file_texts::kSoundFilePrefix) + QString::fromStdString(fileName));
     files_->sbPlay->setToolTip(text3(file_texts::kPlayFileHint) + quoted(fileName));
     DumpDuration(0, analysis.soundLength);
-    program().soundFiles().currentSoundPath = myFilename;
+    context().soundFiles.currentSoundPath = myFilename;
     showSpeaker(fileName);
     setWindowTitle(text3(file_texts::kLoadedCaption) + quoted(fileName));
 }
@@ -1393,7 +1403,7 @@ void TFormSpectrumRT::analyseLoadedFile()
 {
     AnalysisState& analysis = state().analysis();
     WindowProgress progress;
-    analyseLoadedFrames(program().analysisEngine().engine(), progress);
+    analyseLoadedFrames(context().analysis.engine(), progress);
     setLoadProgress(50);
     DumpF0(analysis.selectionMeanF0);
     setLoadProgress(80);
@@ -1434,14 +1444,14 @@ void TFormSpectrumRT::DisableTunings()
 
 void TFormSpectrumRT::sbFilterClick()
 {
-    program().soundFiles().outputGain = 1.0;
+    context().soundFiles.outputGain = 1.0;
     enableFilterDoubleClick();
     operations_.filterBelowF0Search();
 }
 
 void TFormSpectrumRT::sbBoostClick()
 {
-    program().soundFiles().outputGain = 1.0;
+    context().soundFiles.outputGain = 1.0;
     enableFilterDoubleClick();
     operations_.boostFromEdit(buttons_->EditBoost->text().toStdString());
 }
@@ -1461,7 +1471,7 @@ void TFormSpectrumRT::sbEqualizeClick()
     const AnalysisState& analysis = state().analysis();
     switch (equalizeRole_) {
     case EqualizeRole::Recompute:
-        DoLoadFile(program().soundFiles().currentSoundPath);
+        DoLoadFile(context().soundFiles.currentSoundPath);
         break;
     case EqualizeRole::KeepSelection:
         amplify(true, 1.0);
@@ -1488,9 +1498,9 @@ void TFormSpectrumRT::amplify(bool selectionOnly, double factor)
 
 void TFormSpectrumRT::hearFormantBand(int formant)
 {
-    program().soundFiles().outputGain = 1.0;
+    context().soundFiles.outputGain = 1.0;
     if (operations_.writeFormantBand(formant))
-        program().soundPlayer().playAsync(operations_.filterFilePath().string());
+        context().soundPlayer.playAsync(operations_.filterFilePath().string());
 }
 
 void TFormSpectrumRT::EditFilterChange()
@@ -1520,7 +1530,7 @@ bool TFormSpectrumRT::playingSound() const
 
 void TFormSpectrumRT::sbPlayClick()
 {
-    SoundPlayer& player = program().soundPlayer();
+    SoundPlayer& player = context().soundPlayer;
     if (playingSound()) {
         player.stop();
         stopPlayCursor();
@@ -1528,7 +1538,7 @@ void TFormSpectrumRT::sbPlayClick()
     }
     const AnalysisState& analysis = state().analysis();
     const bool selection = screen_.selection.selectionShown;
-    const std::string file = selection ? std::string(kSelectionWavName) : program().soundFiles().currentSoundPath;
+    const std::string file = selection ? std::string(kSelectionWavName) : context().soundFiles.currentSoundPath;
     if (file.size() <= kShortestPlayedName || !std::filesystem::is_regular_file(file))
         return;
     player.playAsync(file);
@@ -1565,10 +1575,7 @@ void TFormSpectrumRT::sbRecorderClick()
 {
     if (microphoneOn())
         stopLiveInput();
-    TFormRecord& recorder = program().record();
-    recorder.UpdateOptions();
-    program().showModal(recorder);
-    const std::string& name = recorder.session().lastSoundName();
+    const std::string name = context().recorder.recordSound();
     if (!name.empty() && name != RecordingSession::kUnknownSoundName)
         DoLoadFile(name);
     screen_.redrawPending = true;
@@ -1593,7 +1600,7 @@ void TFormSpectrumRT::setResultTexts()
 
 void TFormSpectrumRT::stampExpertPicture(QImage& picture, const QString& stamp) const
 {
-    TFormPatient& patient = program().patient();
+    const PatientDocument& patient = context().patientDocument;
     const QString text = QString::fromStdString(
         pictureStampText(patient.patientLine(0), patient.patientLine(1), stamp.toStdString()));
     QPainter painter(&picture);
@@ -1607,15 +1614,15 @@ void TFormSpectrumRT::stampExpertPicture(QImage& picture, const QString& stamp) 
 
 std::string TFormSpectrumRT::AddNameAndSave(const std::string& myTitle, QImage myBitmap)
 {
-    TFormPatient& patient = program().patient();
-    const std::filesystem::path folder = patient.prepareWorkingFolder();
+    PatientDocument& patient = context().patientDocument;
+    const std::filesystem::path folder = context().folders.prepareWorkingFolder();
     const std::string stamp = state().expertMode ? expertDateStamp(shortDateToday()) : std::string();
     if (state().expertMode)
         stampExpertPicture(myBitmap, QString::fromStdString(stamp));
     const std::string name = pictureFileName(myTitle, patient.summaryName(), stamp, ++state().imageCounter);
     const std::filesystem::path path = folder / name;
     if (!myBitmap.save(QString::fromStdString(path.string()), "BMP")) {
-        program().errors().DisplayError(kFileNotCreated.in(state().language()) + ("\"" + path.string() + "\""),
+        context().errors.DisplayError(kFileNotCreated.in(state().language()) + ("\"" + path.string() + "\""),
             kFileErrorHeading.in(state().language()));
         return {};
     }
@@ -1643,7 +1650,7 @@ void TFormSpectrumRT::sbPatientClick()
     if (!power.empty())
         pictures.power = power;
     appendIndicatorBlock();
-    program().showModal(program().patient());
+    context().navigator.showModal(WindowId::Patient);
     screen_.redrawPending = true;
 }
 
@@ -1651,8 +1658,8 @@ void TFormSpectrumRT::appendIndicatorBlock()
 {
     const AnalysisState& analysis = state().analysis();
     const Language language = state().language();
-    const std::string fileName = fileNameOf(program().soundFiles().currentSoundPath);
-    TFormPatient& patient = program().patient();
+    const std::string fileName = fileNameOf(context().soundFiles.currentSoundPath);
+    PatientDocument& patient = context().patientDocument;
     patient.appendPatientLine(indicatorsHeadingLine(fileName, language));
     const std::string date = currentSoundDate_ > 0 ? shortDateTime(currentSoundDate_) : shortDateToday();
     patient.appendPatientLine(indicatorsDateLine(currentSoundDate_, date, language));
@@ -1664,8 +1671,8 @@ void TFormSpectrumRT::appendIndicatorBlock()
 void TFormSpectrumRT::classifyRecording(const std::string& fileName)
 {
     switch (recordingMomentOfFileName(fileName)) {
-    case RecordingMoment::After: program().patient().UpdateAApres(fileName); break;
-    case RecordingMoment::Before: program().patient().UpdateAAvant(fileName); break;
+    case RecordingMoment::After: context().beforeAfter.UpdateAApres(fileName); break;
+    case RecordingMoment::Before: context().beforeAfter.UpdateAAvant(fileName); break;
     case RecordingMoment::None: break;
     }
 }
@@ -1680,7 +1687,7 @@ void TFormSpectrumRT::writeDump(const std::string& fileName, const std::string& 
     std::error_code error;
     const std::filesystem::path file = std::filesystem::current_path(error) / fileName;
     if (!writeDumpFile(file, text)) {
-        program().errors().DisplayError(kFileNotCreated.in(state().language()) + ("\"" + file.string() + "\""),
+        context().errors.DisplayError(kFileNotCreated.in(state().language()) + ("\"" + file.string() + "\""),
             kFileErrorHeading.in(state().language()));
         return;
     }
@@ -1698,7 +1705,7 @@ void TFormSpectrumRT::sbDumpF0Click()
 {
     if (!state().expertMode)
         return;
-    const std::string name = f0DumpFileName(fileNameOf(program().soundFiles().currentSoundPath));
+    const std::string name = f0DumpFileName(fileNameOf(context().soundFiles.currentSoundPath));
     writeDump(name, f0DumpText(state().analysis()), QStringLiteral("Dump F0 in "));
 }
 
@@ -1706,11 +1713,11 @@ void TFormSpectrumRT::sbEmailClick()
 {
     if (!state().expertMode)
         return;
-    const MailSettings settings = readMailSettings(program().folders().dataFolder() / kSettingsFileName);
-    SpectrogramMail mail(*mailClient_, program().errors(), [this](const std::string& line) { addMemoLine(line); },
+    const MailSettings settings = readMailSettings(context().folders.dataFolder() / kSettingsFileName);
+    SpectrogramMail mail(*mailClient_, context().errors, [this](const std::string& line) { addMemoLine(line); },
         state().language());
     const std::string recipients = buttons_->EditEmail->text().toStdString();
-    const bool soundLoaded = !program().soundFiles().currentSoundPath.empty() && state().analysis().soundLength > 0;
+    const bool soundLoaded = !context().soundFiles.currentSoundPath.empty() && state().analysis().soundLength > 0;
     if (!mail.prepare(soundLoaded, settings, recipients))
         return;
     const std::string picture = AddNameAndSave(kMailPictureTitle, paintEnergyTop_->image().copy());

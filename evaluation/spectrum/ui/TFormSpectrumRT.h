@@ -3,7 +3,9 @@
 #include "LiveSpectrogram.h"
 #include "SpectrogramLook.h"
 #include "evaluation/spectrum/SoundFileOperations.h"
+#include "evaluation/spectrum/EvaluationScreen.h"
 #include "evaluation/spectrum/SpectrumScreenState.h"
+#include "shell/LiveTools.h"
 #include "shell/ui/TiravelWindow.h"
 
 #include <QElapsedTimer>
@@ -32,17 +34,18 @@ struct SpectrumViewDefaults;
 // spectrogram of the live voice with its F0 and level, a second panel with
 // the patient's spectrogram or one of the analysis views of the tab strip,
 // and, on an analysed sound, mouse selections and the five voice indicators.
-class TFormSpectrumRT final : public TiravelWindow {
+class TFormSpectrumRT final : public TiravelWindow, public LiveTools, public EvaluationScreen {
 public:
-    explicit TFormSpectrumRT(Program& program);
+    explicit TFormSpectrumRT(const WindowContext& context);
     ~TFormSpectrumRT() override;
 
     void FormCreate() override;
 
     // --- Live loop (called by the dispatcher in toolMode 1) ----------------------
-    void DrawEnergyRealTime();
-    void DumpVoiceParams();
-    void ClearVoiceParams();
+    void DrawEnergyRealTime() override;
+    void DumpVoiceParams() override;
+    void ClearVoiceParams() override;
+    IndicatorValues indicators() const override;
 
     // --- Drawing and readouts ------------------------------------------------------
     // Repaints a whole spectrogram from the stored frames: 1 top, 0 bottom.
@@ -113,7 +116,7 @@ public:
 
     void sbLoadClick();
     // Reads, analyses and shows a WAV file.
-    void DoLoadFile(const std::string& myFilename);
+    void DoLoadFile(const std::string& myFilename) override;
     void sbFilterClick();
     void sbBoostClick();
     void sbPlus3dBClick();
@@ -172,7 +175,7 @@ public:
     bool recomputePending() const { return recomputePending_; }
     EqualizeRole equalizeRole() const { return equalizeRole_; }
     // Seconds since the epoch of the loaded file's modification, 0 when unknown.
-    std::int64_t currentSoundDate() const { return currentSoundDate_; }
+    std::int64_t currentSoundDate() const override { return currentSoundDate_; }
     // The play cursor is moving.
     bool playingSound() const;
 

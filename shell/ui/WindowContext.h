@@ -1,0 +1,42 @@
+#pragma once
+
+namespace tiravel {
+
+class AnalysisWindow;
+class BeforeAfterRecordings;
+class DataFolders;
+class ErrorReporter;
+class EvaluationScreen;
+class Navigator;
+class PatientDocument;
+class Shell;
+class SoundPlayer;
+class SoundRecorder;
+class WindowPresenter;
+struct ProgramState;
+struct SoundFileState;
+
+// What a window may use besides its own controls, created once by the
+// composition root. The window-to-window interfaces (navigator, patient
+// document, before/after page, evaluation screen, recorder) lead to the
+// other windows without naming their classes; they may be used from
+// FormCreate on, once every window exists.
+struct WindowContext {
+    ProgramState& state;
+    ErrorReporter& errors;
+    DataFolders& folders;
+    WindowPresenter& presenter;
+    Shell& shell;
+    SoundPlayer& soundPlayer;
+    // The loaded sound file and the buffers of its signal operations.
+    SoundFileState& soundFiles;
+    // The analysis window's engine: the live recorder and the analysis.
+    AnalysisWindow& analysis;
+    Navigator& navigator;
+    PatientDocument& patientDocument;
+    BeforeAfterRecordings& beforeAfter;
+    EvaluationScreen& evaluationScreen;
+    SoundRecorder& recorder;
+};
+
+} // namespace tiravel
