@@ -4,7 +4,6 @@
 #include "core/Rounding.h"
 #include "core/TextRules.h"
 #include "core/Utf8.h"
-#include "evaluation/spectrum/SpectrogramGeometry.h"
 
 #include <algorithm>
 #include <cmath>

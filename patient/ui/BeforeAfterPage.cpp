@@ -2,7 +2,6 @@
 
 #include "analysis/AnalysisState.h"
 #include "core/NumberFormat.h"
-#include "evaluation/spectrum/SpectrogramGeometry.h"
 #include "evaluation/spectrum/SpectrumColors.h"
 #include "patient/SelfAssessment.h"
 
