@@ -18,7 +18,7 @@ void AnalysisEngine::FormCreate()
 {
     spectrum_.FillWindow();
     spectrum_.AdjustSampleRate(22050);
-    state_.f0SmoothCount = 25;
+    state_.f0SmoothCount = kLiveF0SmoothCount;
     ClearLocalF0(state_);
 }
 

@@ -22,6 +22,15 @@ inline constexpr int kAverageSlots = 129;
 using SoundArray = FixedArray<double, kSoundBufferSize>;
 using FrameArray = FixedArray<double, kEnergyRows>;
 
+// The smoothing of live analysis, 50 ms buffers apart: F0 values averaged
+// into f0Mean, and the frames between the levels the amplitude instability
+// compares. A recorded sound gets its own from its frame spacing.
+inline constexpr std::int32_t kLiveF0SmoothCount = 25;
+inline constexpr std::int32_t kLiveLevelJumpOffset = 5;
+
+// One row of the frame table: the magnitudes of bins 0..512 of a frame.
+using SpectrumRow = FixedArray<double, kSpectrumBins>;
+
 // The one program-wide analysis state: the live sample buffer, the current
 // spectrum, the frame table of a recording, the per-frame results of the
 // analysis window and the voice indicators. Created once at start-up (it is
@@ -62,8 +71,8 @@ struct AnalysisState {
     std::int32_t f0MinHz = 85;
     std::int32_t f0MaxHz = 950;
     double peakSensitivity = 1.0;     // multiplies the peak (0.002) and harmonic (0.004) thresholds
-    std::int32_t f0SmoothCount = 25;  // past F0 values averaged into f0Mean, at most 250
-    std::int32_t levelJumpOffset = 5; // frames between the levels compared by the amplitude instability
+    std::int32_t f0SmoothCount = kLiveF0SmoothCount;    // past F0 values averaged into f0Mean, at most 250
+    std::int32_t levelJumpOffset = kLiveLevelJumpOffset; // frames between the levels compared by the amplitude instability
     double f0Mean = 0;                // Hz
     double subharmonicIndex = 0;
     std::int32_t peakCount = 0;       // spectral peaks in the F0 range in the last frame

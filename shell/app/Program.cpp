@@ -79,10 +79,17 @@ void Program::setSoundPlayer(SoundPlayer& player)
     soundPlayer_ = &player;
 }
 
+void Program::setClock(const Clock& clock)
+{
+    if (context_)
+        throw std::logic_error("the clock is given after the windows are created");
+    clock_ = &clock;
+}
+
 void Program::createWindows()
 {
     context_ = std::make_unique<WindowContext>(WindowContext {state_, errors_, folders_, presenter_, shell_,
-        *soundPlayer_, *soundFiles_, analysis_, *this, routes_, routes_, routes_, routes_});
+        *soundPlayer_, *clock_, *soundFiles_, analysis_, *this, routes_, routes_, routes_, routes_});
     create(start_);
     create(error_);
     errors_.setErrorWindow(*error_);

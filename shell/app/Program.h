@@ -2,6 +2,7 @@
 
 #include "ErrorRouter.h"
 #include "WindowRoutes.h"
+#include "platform/Clock.h"
 #include "shell/AnalysisWindow.h"
 #include "shell/DataFolders.h"
 #include "shell/ui/Navigator.h"
@@ -91,6 +92,9 @@ public:
     // (or a test) gives the system's player before the windows are created.
     SoundPlayer& soundPlayer() const { return *soundPlayer_; }
     void setSoundPlayer(SoundPlayer& player);
+    // Where the windows read the time: the system's steady clock unless a
+    // test gives its own before the windows are created.
+    void setClock(const Clock& clock);
     // The loaded sound file and the buffers of its signal operations.
     SoundFileState& soundFiles() const { return *soundFiles_; }
     // The data folders; the start window sets the installation folder.
@@ -142,6 +146,8 @@ private:
     DataFolders folders_;
     std::unique_ptr<SoundPlayer> silentPlayer_;
     SoundPlayer* soundPlayer_;
+    SteadyClock steadyClock_;
+    const Clock* clock_ = &steadyClock_;
     std::unique_ptr<SoundFileState> soundFiles_;
     WindowRoutes routes_;
     std::unique_ptr<WindowContext> context_;

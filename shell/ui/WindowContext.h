@@ -4,6 +4,7 @@ namespace tiravel {
 
 class AnalysisWindow;
 class BeforeAfterRecordings;
+class Clock;
 class DataFolders;
 class ErrorReporter;
 class EvaluationScreen;
@@ -28,6 +29,8 @@ struct WindowContext {
     WindowPresenter& presenter;
     Shell& shell;
     SoundPlayer& soundPlayer;
+    // What the chronometers and timed displays read the time from.
+    const Clock& clock;
     // The loaded sound file and the buffers of its signal operations.
     SoundFileState& soundFiles;
     // The analysis window's engine: the live recorder and the analysis.

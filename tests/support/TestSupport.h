@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/AnalysisEngine.h"
+#include "platform/Clock.h"
 #include "platform/ErrorReporter.h"
 #include "platform/Shell.h"
 
@@ -34,6 +35,16 @@ public:
         return true;
     }
     std::vector<std::string> opened;
+};
+
+// A clock that moves only when the test moves it.
+class ManualClock final : public Clock {
+public:
+    std::int64_t nowMs() const override { return now_; }
+    void advance(std::int64_t ms) { now_ += ms; }
+
+private:
+    std::int64_t now_ = 0;
 };
 
 // A fresh shared state and engine as after start-up (window table, bin

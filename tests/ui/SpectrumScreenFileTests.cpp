@@ -13,13 +13,11 @@
 #include "shell/ui/PaintBox.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabBar>
-#include <QThread>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -388,12 +386,8 @@ TEST_F(SpectrumFiles, PlayDrawsAMovingCursorUntilStopped)
     window().sbPlayClick();
     ASSERT_EQ(program.soundPlayer.played, (std::vector<std::string> {path.string()}));
     EXPECT_TRUE(window().playingSound());
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 350) {
-        QCoreApplication::processEvents();
-        QThread::msleep(10);
-    }
+    program.clock.advance(350);
+    window().TimerPlayTimer();
     const QImage& top = window().PaintEnergyTop().image();
     EXPECT_EQ(top.pixel(1, 2), qRgb(255, 0, 0));
     EXPECT_NE(top.pixel(top.width() - 2, 2), qRgb(255, 0, 0));

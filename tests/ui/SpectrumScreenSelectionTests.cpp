@@ -38,11 +38,6 @@ QRgb rgbOf(BgrColor color)
     return qRgb(redOf(color), greenOf(color), blueOf(color));
 }
 
-std::uint32_t le32(const std::vector<std::uint8_t>& bytes, std::size_t at)
-{
-    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
-}
-
 class SpectrumSelections : public testing::Test {
 protected:
     SpectrumSelections()
@@ -152,55 +147,30 @@ TEST_F(SpectrumSelections, StoredRedrawColoursEachFrameByItsBins)
     EXPECT_EQ(top().pixel(8 * frameWidth + frameWidth / 2, y), rgbOf(kColorBlueBackground));
 }
 
-// A click moves the attack marker to the clicked frame, recomputes the
-// attack alteration, and writes no sound.
-TEST_F(SpectrumSelections, ClickMovesTheAttackMarker)
+// A click puts the frequency under the mouse in the boost box and moves the
+// attack marker (the selection itself is tested without a display).
+TEST_F(SpectrumSelections, ClickFillsTheBoostFrequency)
 {
     analyse(2.0);
     const int x = width() / 2;
     window().PaintEnergyTopMouseDown(x, 150);
     window().PaintEnergyTopMouseUp(x, 150);
     EXPECT_EQ(analysis().markerFrames[0], frameAt(x));
-    const double attack = analysis().attackAlteration;
-    ComputeAttackAlteration(analysis(), frameAt(x));
-    EXPECT_EQ(analysis().attackAlteration, attack);
     EXPECT_FALSE(fs::exists("out.wav"));
-    // The clicked frame's spectrum is analysed again: F0 of the voice.
-    EXPECT_NEAR(analysis().localF0, 200, 10);
-    EXPECT_FALSE(buttons().EditBoost->text().isEmpty());
+    const double hz = (top().height() - 150) * 2500.0 / top().height();
+    EXPECT_EQ(buttons().EditBoost->text(), QString::fromStdString(fixedText(hz, 4, 0)));
 }
 
-TEST_F(SpectrumSelections, SpanBelowOneHundredSamplesWritesNothing)
-{
-    analyse(2.0);
-    ASSERT_LT(sampleAt(402) - sampleAt(400), 100);
-    drag(402, 400);
-    EXPECT_EQ(analysis().markerFrames[0], frameAt(400));
-    EXPECT_FALSE(fs::exists("out.wav"));
-}
-
-TEST_F(SpectrumSelections, SpanWritesTheSelectionAndComputesItsIndicators)
+TEST_F(SpectrumSelections, SpanShowsItsDurationAndIndicators)
 {
     analyse(2.0);
     const int from = 300;
     const int to = 700;
-    drag(to, from); // right to left: the span is ordered
+    drag(to, from);
     const std::int32_t first = sampleAt(from);
     const std::int32_t last = sampleAt(to);
-    ASSERT_TRUE(fs::exists("out.wav"));
-    const std::vector<std::uint8_t> bytes = test::readFile("out.wav");
-    ASSERT_GE(bytes.size(), 44u);
-    const std::uint32_t samples = static_cast<std::uint32_t>(last - first - 1);
-    EXPECT_EQ(le32(bytes, 40), 2 * samples);
-    EXPECT_EQ(le32(bytes, 24), 22050u);
-    const auto sampleOut = [&](std::size_t i) { return static_cast<std::int16_t>(bytes[44 + 2 * i] | bytes[45 + 2 * i] << 8); };
-    EXPECT_EQ(sampleOut(0), static_cast<std::int16_t>(std::nearbyint(analysis().soundBuffer[first] * 500)));
-    EXPECT_EQ(sampleOut(samples - 1), static_cast<std::int16_t>(std::nearbyint(analysis().soundBuffer[last - 2] * 500)));
-
-    EXPECT_EQ(window().screenState().selection.selectionDurationMs,
-        static_cast<int>(std::nearbyint(samples * 1000.0 / 22050)));
+    EXPECT_TRUE(fs::exists("out.wav"));
     EXPECT_EQ(analysis().selectionLength, frameAt(to) - frameAt(from) + 1);
-    EXPECT_EQ(analysis().markerFrames[0], frameAt(from));
     EXPECT_EQ(buttons().LabelDuration->text(),
         QString::fromUtf8("Durée: ") + QString::fromStdString(fixedText((last - first) / 22050.0, 5, 2)) + " s");
     EXPECT_TRUE(buttons().sbEqualize->isHidden());
@@ -212,20 +182,6 @@ TEST_F(SpectrumSelections, SpanOverTwoSecondsOffersToKeepOnlyTheSelection)
     drag(40, width() - 40);
     EXPECT_FALSE(buttons().sbEqualize->isHidden());
     EXPECT_EQ(buttons().sbEqualize->text(), QString::fromUtf8("Ne garder que la sélection"));
-}
-
-TEST_F(SpectrumSelections, UnwritableSelectionFileStillMovesTheMarkerOnly)
-{
-    analyse(2.0);
-    fs::create_directory("out.wav");
-    drag(200, 800);
-    const std::int32_t attack = frameAt(200);
-    EXPECT_EQ(analysis().markerFrames[0], attack);
-    EXPECT_EQ(window().screenState().selection.selectionDurationMs, 0);
-    // Only the attack window was computed: its 0.3 s from the new marker.
-    const auto frames03 = static_cast<std::int32_t>(
-        std::nearbyint(analysis().energyFrameCount * 0.3 * 22050 / analysis().soundLength));
-    EXPECT_EQ(analysis().selectionLength, std::min(attack + frames03, 1000) - attack + 1);
 }
 
 // The dotted rectangle and line are drawn in XOR: erasing them gives the
@@ -283,24 +239,6 @@ TEST_F(SpectrumSelections, SelectionInTheIndicatorTabPressesSelectedZone)
     drag(300, 700);
     EXPECT_TRUE(zone.isEnabled());
     EXPECT_TRUE(zone.isChecked());
-}
-
-// On the patient panel the drag order matters: right to left computes nothing.
-TEST_F(SpectrumSelections, PatientPanelSelectionsInDragOrder)
-{
-    window().energyBottomBtnClick();
-    analyse(2.0);
-    const int w = window().PaintEnergyBottom().image().width();
-    const std::int32_t frames = analysis().energyFrameCount;
-    analysis().noiseSignalRatio = 7.5;
-    window().PaintEnergyBottomMouseDown(700, 100);
-    window().PaintEnergyBottomMouseUp(300, 100);
-    EXPECT_LT(analysis().selectionLength, 1);
-    EXPECT_EQ(analysis().noiseSignalRatio, 7.5);
-    EXPECT_TRUE(fs::exists("out.wav"));
-    window().PaintEnergyBottomMouseDown(300, 100);
-    window().PaintEnergyBottomMouseUp(700, 100);
-    EXPECT_EQ(analysis().selectionLength, frameOfX(700, w, frames) - frameOfX(300, w, frames) + 1);
 }
 
 TEST_F(SpectrumSelections, MicrophoneOnDisablesSelections)

@@ -124,6 +124,7 @@ public:
     RecordingPresenter presenter;
     RecordingShell shell;
     RecordingSoundPlayer soundPlayer;
+    ManualClock clock;
     ScriptedAudioInputDevice audioInput;
     ScriptedAudioInputDevice recorderInput; // the recorder window's own
     ProgramState state;

@@ -23,8 +23,8 @@ constexpr double kF0MarkBandEnergy = 0.02; // the F0 mark needs this much energy
 LiveSpectrogram::LiveSpectrogram(AnalysisState& analysis, SpectrumScreenState& screen)
     : analysis_(analysis)
     , screen_(screen)
+    , store_(analysis, screen)
 {
-    emptyRow_.fill(0);
     current_.fill(0);
 }
 
@@ -51,43 +51,13 @@ void LiveSpectrogram::prepareLegend(const std::array<QString, 5>& labels)
     }
 }
 
-void LiveSpectrogram::advanceColumn(const Frame& frame, std::int32_t& x, std::int32_t width)
-{
-    x += 2 * screen_.scrollStep;
-    if (x <= width)
-        return;
-    // The store restarts with the screen: the next frame goes into row 1.
-    x = 0;
-    analysis_.energyFrameCount = 0;
-    screen_.traceContinues = false;
-    if (!frame.targetIsTop)
-        return;
-    ++screen_.screenWrapCount;
-    if (frame.tab == kTabIndicators) {
-        wrappedWithGauges_ = true;
-        analysis_.bufferCounter = 0;
-    }
-}
-
-// The frame goes into the next stored row, bins 0..511 as drawn; the store
-// holds 1000 frames and then keeps the last one written.
-void LiveSpectrogram::storeFrame()
-{
-    if (analysis_.energyFrameCount >= kMaxFrames)
-        return;
-    analysis_.energyFrameCount = std::max(analysis_.energyFrameCount, 0) + 1;
-    auto& row = analysis_.energyTable[static_cast<std::size_t>(analysis_.energyFrameCount)];
-    std::copy(current_.begin(), current_.end() - 1, row.begin());
-}
-
 void LiveSpectrogram::drawFrame(const Frame& frame)
 {
-    wrappedWithGauges_ = false;
     QImage& image = frame.target.image();
     const std::int32_t width = image.width();
     const std::int32_t height = image.height();
     std::int32_t& x = frame.targetIsTop ? screen_.topColumnX : screen_.bottomColumnX;
-    advanceColumn(frame, x, width);
+    wrappedWithGauges_ = store_.advanceColumn(x, width, frame.targetIsTop, frame.tab);
     const std::int32_t x0 = x;
     const std::int32_t x1 = x + screen_.scrollStep;
     const std::int32_t x2 = x + 2 * screen_.scrollStep;
@@ -96,16 +66,13 @@ void LiveSpectrogram::drawFrame(const Frame& frame)
         formantSmoothedRow(analysis_.energyTable[0], current_);
     else
         current_ = analysis_.energyTable[0];
-    const std::int32_t stored = analysis_.energyFrameCount;
-    const SpectrumRow& previous = stored >= 1 && stored <= kMaxFrames
-        ? analysis_.energyTable[static_cast<std::size_t>(stored)]
-        : emptyRow_;
+    const SpectrumRow& previous = store_.previousRow();
 
     SpectrogramPainter painter(image, frame.look);
     painter.drawLiveColumn(x0, x1, current_, &previous, screen_.colorToDb);
     if (analysis_.bandEnergy > kF0MarkBandEnergy)
         painter.drawF0Mark(x0, x1, analysis_.localF0);
-    storeFrame();
+    store_.store(current_);
     painter.drawLiveColumn(x1, x2, current_, nullptr, screen_.colorToDb);
     painter.drawLiveGridLines(x0, x2, gridStepHz_);
     drawGridLabels(image, frame.look, x2);

@@ -2,6 +2,7 @@
 
 #include "SpectrogramLook.h"
 #include "SpectrogramPainter.h"
+#include "evaluation/spectrum/LiveFrameStore.h"
 #include "evaluation/spectrum/SpectrumScreenState.h"
 
 #include <QFont>
@@ -15,10 +16,11 @@ namespace tiravel {
 
 class PaintBox;
 
-// The live loop of the spectrum screen: for each buffer the dispatcher has
-// analysed, two columns on the target spectrogram (the first interpolated
-// with the frame stored last), the F0 mark, the frame stored, the frequency
-// grid, and on the indicator tabs the live trace on the bottom panel. Its
+// The live drawing of the spectrum screen: for each buffer the dispatcher
+// has analysed, two columns on the target spectrogram (the first
+// interpolated with the frame stored last), the F0 mark, the frame handed to
+// the frame store, the frequency grid, and on the indicator tabs the live
+// trace on the bottom panel. Its
 // rows and prepared labels are made once; a buffer allocates nothing.
 class LiveSpectrogram {
 public:
@@ -48,15 +50,13 @@ public:
 private:
     static constexpr std::size_t kMaxGridLabels = 128;
 
-    void advanceColumn(const Frame& frame, std::int32_t& x, std::int32_t width);
-    void storeFrame();
     void drawGridLabels(QImage& image, const SpectrogramLook& look, std::int32_t x2);
     void drawIndicatorViews(const Frame& frame, std::int32_t x0, std::int32_t x2);
 
     AnalysisState& analysis_;
     SpectrumScreenState& screen_;
+    LiveFrameStore store_;
     SpectrumRow current_;   // this frame's bins as drawn: raw or formant-smoothed
-    SpectrumRow emptyRow_;  // what the first column averages with before any frame is stored
     std::array<QStaticText, kMaxGridLabels> gridLabels_;
     std::array<std::int32_t, kMaxGridLabels> gridLabelHz_ {};
     std::size_t gridLabelCount_ = 0;

@@ -11,8 +11,6 @@ class QPainter;
 
 namespace tiravel {
 
-using SpectrumRow = FixedArray<double, kSpectrumBins>;
-
 // Draws spectrogram columns and whole stored spectrograms into a panel's
 // back buffer. Columns are written straight into the image's scanlines: a
 // live buffer draws two of them and must stay far below one buffer period.

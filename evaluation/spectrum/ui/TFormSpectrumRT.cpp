@@ -20,12 +20,14 @@
 #include "analysis/Spectrum.h"
 #include "audio/RecordingSession.h"
 #include "audio/SoundRecorder.h"
+#include "audio/WavFolder.h"
 #include "audio/WavReader.h"
 #include "core/LanguageTexts.h"
 #include "core/NumberFormat.h"
 #include "evaluation/spectrum/EvaluationEdits.h"
 #include "evaluation/spectrum/FormantZones.h"
 #include "evaluation/spectrum/IndicatorScale.h"
+#include "evaluation/spectrum/LiveCapture.h"
 #include "evaluation/spectrum/LiveIndicators.h"
 #include "evaluation/spectrum/PatientResults.h"
 #include "evaluation/spectrum/QuietFileOffer.h"
@@ -87,7 +89,6 @@ namespace {
 constexpr int kTabCount = 9;
 
 constexpr std::int32_t kDisplayMaxHz[5] = {10000, 5000, 2500, 1000, 500};
-constexpr std::int32_t kWaveWindowEnd[5] = {4096, 2048, 1024, 512, 256};
 constexpr std::int32_t kNoteFrequencies[SpectrumScreenState::kNoteCount] = {65, 73, 82, 87, 98, 110, 123, 131, 147,
     165, 175, 196, 220, 250, 262, 295, 330, 350, 392, 440, 500, 524, 588, 660, 698, 784, 880, 998, 1048, 1176, 1320,
     1396};
@@ -96,8 +97,6 @@ constexpr int kDefaultComboItem = 2;      // 2500 Hz
 constexpr int kDefaultGainPosition = 2;   // gain 2000
 constexpr int kDefaultSpeedPosition = 1;  // columns of 2 pixels
 constexpr double kBaseGain = 500;
-constexpr std::int32_t kShortestSpan = 100;  // samples: a shorter drag is a click
-constexpr int kClickTravel = 2;              // pixels
 constexpr int kRepaintDelayMs = 1500;
 
 // Window layout, pixels.
@@ -126,9 +125,6 @@ constexpr int kStampY = 35;
 constexpr TriText kPatientHint {"Sauvegarder dans le fichier patient", "Save in the patient file",
     "Guardar en el archivo del paciente"};
 constexpr TriText kPatientCaption {"Fiche patient", "Patient file", "Ficha paciente"};
-constexpr TriText kFileNotCreated {"Impossible de créer le fichier ", "Cannot create the file ",
-    "No se puede crear el archivo "};
-constexpr TriText kFileErrorHeading {"Erreur de fichier", "File error", "Error de archivo"};
 
 QString fixed(double value, int width, int decimals)
 {
@@ -158,23 +154,6 @@ std::int64_t modificationDate(const std::string& path)
     return date.isValid() ? date.toSecsSinceEpoch() : 0;
 }
 
-// The WAV files of a folder, by name.
-QStringList wavFilesIn(const std::filesystem::path& folder)
-{
-    std::vector<std::string> names;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const QString extension = QString::fromStdString(entry.path().extension().string());
-        if (entry.is_regular_file(error) && extension.compare(QStringLiteral(".wav"), Qt::CaseInsensitive) == 0)
-            names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    QStringList list;
-    for (const std::string& name : names)
-        list << QString::fromStdString(name);
-    return list;
-}
-
 // Lets the window messages run while a long file is read.
 class WindowProgress final : public ProgressSink {
 public:
@@ -196,12 +175,15 @@ TFormSpectrumRT::TFormSpectrumRT(const WindowContext& context)
     , labelDbReadout_(new QLabel(paintEnergyBottom_))
     , timerWait_(new QTimer(this))
     , files_(new SoundFileControls(this))
+    , selection_(context.analysis.engine(), screen_.selection, context.errors)
+    , results_(context.state, context.patientDocument, context.beforeAfter, context.folders, context.errors)
     , operations_(context.state.analysis(), context.soundFiles, context.errors)
     , dialogChooser_(std::make_unique<PresentedSoundFileChooser>(context.presenter))
     , chooser_(dialogChooser_.get())
     , curlMail_(std::make_unique<CurlMailClient>())
     , mailClient_(curlMail_.get())
     , playTimer_(new QTimer(this))
+    , playCursor_(context.clock)
     , imageRef_(GaugePainter::makeScalePicture())
 {
     tabIndicators_->setObjectName("TabIndicators");
@@ -273,7 +255,7 @@ void TFormSpectrumRT::connectFileControls()
     connect(f.EditHFBF, &QLineEdit::textEdited, this, &TFormSpectrumRT::EditHFBFChange);
     connect(buttons_->EditFilter, &QLineEdit::textEdited, this, &TFormSpectrumRT::EditFilterChange);
     connect(buttons_->sbEqualize, &QPushButton::clicked, this, &TFormSpectrumRT::sbEqualizeClick);
-    connect(playTimer_, &QTimer::timeout, this, &TFormSpectrumRT::drawPlayCursor);
+    connect(playTimer_, &QTimer::timeout, this, &TFormSpectrumRT::TimerPlayTimer);
     connect(indicators_->FileListBox, &QListWidget::currentRowChanged, this, &TFormSpectrumRT::FileListBoxChange);
 }
 
@@ -707,7 +689,7 @@ void TFormSpectrumRT::DrawEnergyTable(std::int32_t topBottom)
     painter.drawTimeGrid(grid, roundEven(static_cast<double>(analysis.soundLength) * 1000 / analysis.sampleRate));
     grid.end();
     if (topBottom == 1)
-        screen_.selection.selectionShown = false;
+        selection_.panelRedrawn();
     box.update();
 }
 
@@ -794,9 +776,7 @@ void TFormSpectrumRT::ComboFreqChange()
 void TFormSpectrumRT::TrackBarChange()
 {
     const int position = buttons_->TrackBar->value();
-    screen_.selection.selectionShown = false;
-    screen_.selection.selecting = false;
-    xorLineX_ = -1;
+    selection_.forget();
     screen_.spectrogramGain = kBaseGain * std::pow(2.0, position);
     levels_ = LevelScale(screen_.spectrogramGain);
     if (microphoneOn() || position == lastDrawnGainPosition_)
@@ -900,26 +880,17 @@ void TFormSpectrumRT::LargePanelEnergyTop()
 void TFormSpectrumRT::sbRecordOnClick()
 {
     AnalysisState& analysis = state().analysis();
-    analysis.bandEnergyMax = 0;
-    screen_.traceContinues = false;
-    analysis.levelJumpOffset = 5;
-    analysis.f0SmoothCount = 25;
-    screen_.pitchInstabilityLive[0] = 0;
+    resetLiveMeasures(analysis, screen_);
     setWindowTitle(text3(texts::kTitle));
     buttons_->LabelDuration->clear();
     buttons_->LabelF->clear();
-    ClearLocalF0(analysis);
     labelDbReadout_->hide();
     if (!microphoneOn()) {
         context().analysis.LiveAudioRecorderDeActivate();
         updateMicrophoneIcon();
         return;
     }
-    screen_.waveWindowStart = 0;
-    analysis.energyFrameCount = 0;
-    analysis.toolMode = kModeSpectrumRT;
-    screen_.waveWindowEnd = kWaveWindowEnd[std::clamp(buttons_->ComboFreq->currentIndex(), 0, 4)];
-    screen_.waveWindowLength = screen_.waveWindowEnd - screen_.waveWindowStart;
+    prepareLiveCapture(analysis, screen_, buttons_->ComboFreq->currentIndex());
     // Live frames replace the analysed sound: there is nothing to select until the next one.
     selectionEnabled_ = false;
     screen_.selection.selecting = false;
@@ -994,8 +965,7 @@ bool TFormSpectrumRT::bottomSelectionActive() const
 void TFormSpectrumRT::showAnalysedSound()
 {
     selectionEnabled_ = true;
-    screen_.selection = SpectrumSelection {};
-    xorLineX_ = -1;
+    selection_.reset();
     screen_.topColumnX = 0;
     screen_.bottomColumnX = 0;
     indicators_->sbZone->setEnabled(false);
@@ -1006,6 +976,40 @@ void TFormSpectrumRT::showAnalysedSound()
     }
     DrawEnergyTable(1);
     RefreshBottomScreen(currentTab());
+}
+
+// Draws what a step of the selection changed: the XOR outline and line on
+// the top spectrogram, the click mark, the duration and the indicators.
+void TFormSpectrumRT::showSelection(const SelectionUpdate& update)
+{
+    QImage& image = paintEnergyTop_->image();
+    if (update.eraseRect)
+        SelectionOverlay::xorRect(image, update.eraseRect->first, update.eraseRect->second);
+    if (update.eraseLine)
+        SelectionOverlay::xorLine(image, *update.eraseLine);
+    if (update.drawLine)
+        SelectionOverlay::xorLine(image, *update.drawLine);
+    if (update.clickHz) {
+        buttons_->EditBoost->setText(fixed(*update.clickHz, 4, 0));
+        SelectionOverlay::clickMark(image, screen_.selection.endX, screen_.selection.endY);
+    }
+    if (update.drawRect)
+        SelectionOverlay::xorRect(image, update.drawRect->first, update.drawRect->second);
+    if (update.eraseRect || update.eraseLine || update.drawLine || update.clickHz || update.drawRect)
+        paintEnergyTop_->update();
+    const bool gaugesShown = currentTab() == kTabIndicators;
+    if (update.attackMoved && gaugesShown)
+        DumpVoiceParams();
+    if (update.duration)
+        DumpDuration(update.duration->first, update.duration->second);
+    if (update.spanShown && gaugesShown) {
+        indicators_->sbZone->setEnabled(true);
+        indicators_->sbZone->setChecked(true);
+    }
+    if (update.indicatorsComputed)
+        DumpVoiceParams();
+    if (update.offerKeepSelection)
+        showEqualize(EqualizeRole::KeepSelection, text3(texts::kKeepSelection));
 }
 
 void TFormSpectrumRT::setPatientAge(std::int32_t age)
@@ -1028,50 +1032,23 @@ void TFormSpectrumRT::sbAgeClick()
 
 void TFormSpectrumRT::PaintEnergyTopMouseDown(int x, int y)
 {
-    if (!topSelectionActive())
-        return;
-    const AnalysisState& analysis = state().analysis();
-    SpectrumSelection& selection = screen_.selection;
-    QImage& image = paintEnergyTop_->image();
-    if (selection.selectionShown) {
-        SelectionOverlay::xorRect(image, selectionRectX0_, selectionRectX1_);
-        selection.selectionShown = false;
-    }
-    const SpectrogramAxes axes = lookFor(*paintEnergyTop_).axes;
-    selection.startX = x;
-    selection.startY = y;
-    selection.startFrame = frameOfX(x, axes.width, analysis.energyFrameCount);
-    selection.startBin = binOfY(y, axes);
-    selection.startSample = sampleOfX(x, axes.width, analysis.soundLength);
-    selection.selecting = true;
-    xorLineX_ = -1;
-    paintEnergyTop_->update();
+    if (topSelectionActive())
+        showSelection(selection_.pressTop(x, y, lookFor(*paintEnergyTop_).axes));
 }
 
 void TFormSpectrumRT::PaintEnergyTopMouseMove(int x, int y)
 {
-    const AnalysisState& analysis = state().analysis();
     const SpectrogramAxes axes = lookFor(*paintEnergyTop_).axes;
-    buttons_->LabelF->setText(languageText(kTextFrequency) + QStringLiteral(": ") + fixed(frequencyOfY(y, axes), 4, 0)
-        + QStringLiteral(" Hz"));
+    const SelectionReadout readout = selection_.readoutTop(x, y, axes);
+    buttons_->LabelF->setText(
+        languageText(kTextFrequency) + QStringLiteral(": ") + fixed(readout.frequencyHz, 4, 0) + QStringLiteral(" Hz"));
     if (microphoneOn())
         return;
-    SpectrumSelection& selection = screen_.selection;
-    if (selection.selecting && topSelectionActive()) {
-        DumpDuration(selection.startSample, sampleOfX(x, axes.width, analysis.soundLength));
-        QImage& image = paintEnergyTop_->image();
-        if (xorLineX_ >= 0)
-            SelectionOverlay::xorLine(image, xorLineX_);
-        SelectionOverlay::xorLine(image, x);
-        xorLineX_ = x;
-        paintEnergyTop_->update();
-    }
-    const std::int32_t frame = frameOfX(x, axes.width, analysis.energyFrameCount);
-    const std::int32_t bin = binOfY(y, axes);
-    if (frame >= 1 && frame < kMaxFrames && bin >= 1 && bin < kSpectrumBins - 1) {
-        DumpdB(std::max(toDecibel(analysis.energyTable[static_cast<std::size_t>(frame)][static_cast<std::size_t>(bin)]),
-            -20.0));
-        DumpF0(analysis.frameF0[static_cast<std::size_t>(frame)]);
+    if (topSelectionActive())
+        showSelection(selection_.dragTop(x, axes));
+    if (readout.levelDb) {
+        DumpdB(*readout.levelDb);
+        DumpF0(*readout.frameF0);
     } else {
         buttons_->LabeldB->setText(text3(texts::kAmplitudeNotAvailable));
     }
@@ -1079,90 +1056,8 @@ void TFormSpectrumRT::PaintEnergyTopMouseMove(int x, int y)
 
 void TFormSpectrumRT::PaintEnergyTopMouseUp(int x, int y)
 {
-    SpectrumSelection& selection = screen_.selection;
-    if (!selection.selecting || !topSelectionActive())
-        return;
-    AnalysisState& analysis = state().analysis();
-    const SpectrogramAxes axes = lookFor(*paintEnergyTop_).axes;
-    recordSelectionEnd(x, y, axes);
-    QImage& image = paintEnergyTop_->image();
-    if (xorLineX_ >= 0)
-        SelectionOverlay::xorLine(image, xorLineX_);
-    xorLineX_ = -1;
-    if (std::abs(x - selection.startX) < kClickTravel && std::abs(y - selection.startY) < kClickTravel) {
-        buttons_->EditBoost->setText(fixed(frequencyOfY(selection.startY, axes), 4, 0));
-        SelectionOverlay::clickMark(image, x, y);
-    }
-    // The attack marker moves to the start of the span, a click included.
-    const std::int32_t firstFrame = std::min(selection.startFrame, selection.endFrame);
-    analysis.markerFrames[0] = firstFrame;
-    ComputeAttackAlteration(analysis, firstFrame);
-    const std::int32_t first = std::min(selection.startSample, selection.endSample);
-    const std::int32_t last = std::max(selection.startSample, selection.endSample);
-    if (currentTab() == kTabIndicators)
-        DumpVoiceParams();
-    DumpDuration(first, last);
-    paintEnergyTop_->update();
-    if (last - first < kShortestSpan)
-        analyseClickedFrame(selection.endFrame);
-    else
-        selectTopSpan(first, last);
-}
-
-void TFormSpectrumRT::recordSelectionEnd(int x, int y, const SpectrogramAxes& axes)
-{
-    const AnalysisState& analysis = state().analysis();
-    SpectrumSelection& selection = screen_.selection;
-    selection.endX = x;
-    selection.endY = y;
-    selection.endFrame = frameOfX(x, axes.width, analysis.energyFrameCount);
-    selection.endBin = binOfY(y, axes);
-    selection.endSample = sampleOfX(x, axes.width, analysis.soundLength);
-    selection.selecting = false;
-}
-
-// A click: the F0 search runs again on the clicked frame's spectrum.
-void TFormSpectrumRT::analyseClickedFrame(std::int32_t frame)
-{
-    AnalysisState& analysis = state().analysis();
-    for (std::size_t k = 1; k < kSpectrumBins; ++k)
-        analysis.spectrum[k] = analysis.energyTable[static_cast<std::size_t>(frame)][k];
-    std::int32_t maxCn = 0;
-    double energy = 0;
-    context().analysis.engine().GetPeakFFT(maxCn, energy);
-}
-
-// A span of the top spectrogram: outlined, written to "out.wav", and its
-// indicators computed. Without the file nothing more is done.
-void TFormSpectrumRT::selectTopSpan(std::int32_t first, std::int32_t last)
-{
-    AnalysisState& analysis = state().analysis();
-    SpectrumSelection& selection = screen_.selection;
-    selectionRectX0_ = selection.startX;
-    selectionRectX1_ = selection.endX;
-    SelectionOverlay::xorRect(paintEnergyTop_->image(), selectionRectX0_, selectionRectX1_);
-    selection.selectionShown = true;
-    if (currentTab() == kTabIndicators) {
-        indicators_->sbZone->setEnabled(true);
-        indicators_->sbZone->setChecked(true);
-    }
-    if (!writeSelectionSound(first, last))
-        return;
-    ComputeIndicators(analysis, std::min(selection.startFrame, selection.endFrame),
-        std::max(selection.startFrame, selection.endFrame));
-    DumpVoiceParams();
-    if (last - first > 2 * analysis.sampleRate) {
-        showEqualize(EqualizeRole::KeepSelection, text3(texts::kKeepSelection));
-    }
-}
-
-bool TFormSpectrumRT::writeSelectionSound(std::int32_t first, std::int32_t last)
-{
-    AnalysisState& analysis = state().analysis();
-    if (!writeSelectionWav(analysis, first, last, kSelectionWavName, context().errors))
-        return false;
-    screen_.selection.selectionDurationMs = roundEven((last - first - 1) * 1000.0 / analysis.sampleRate);
-    return true;
+    if (topSelectionActive())
+        showSelection(selection_.releaseTop(x, y, lookFor(*paintEnergyTop_).axes));
 }
 
 void TFormSpectrumRT::PaintEnergyTopDblClick(int /*x*/, int /*y*/)
@@ -1175,30 +1070,20 @@ void TFormSpectrumRT::PaintEnergyTopDblClick(int /*x*/, int /*y*/)
 
 void TFormSpectrumRT::PaintEnergyBottomMouseDown(int x, int y)
 {
-    if (!bottomSelectionActive())
-        return;
-    const AnalysisState& analysis = state().analysis();
-    const SpectrogramAxes axes = lookFor(*paintEnergyBottom_).axes;
-    SpectrumSelection& selection = screen_.selection;
-    selection.startX = x;
-    selection.startY = y;
-    selection.startFrame = frameOfX(x, axes.width, analysis.energyFrameCount);
-    selection.startSample = sampleOfX(x, axes.width, analysis.soundLength);
-    selection.selecting = true;
+    if (bottomSelectionActive())
+        selection_.pressBottom(x, y, lookFor(*paintEnergyBottom_).axes);
 }
 
 void TFormSpectrumRT::PaintEnergyBottomMouseMove(int x, int y)
 {
     if (currentTab() != kTabSpectrum)
         return;
-    const AnalysisState& analysis = state().analysis();
     const SpectrogramAxes axes = lookFor(*paintEnergyBottom_).axes;
     buttons_->LabelF->setText(languageText(kTextFrequency) + QStringLiteral(": ") + fixed(frequencyOfY(y, axes), 4, 0)
         + QStringLiteral(" Hz"));
     if (microphoneOn() || !selectionEnabled_)
         return;
-    const std::int32_t frame = frameOfX(x, axes.width, analysis.energyFrameCount);
-    DumpF0(analysis.frameF0[static_cast<std::size_t>(std::clamp(frame, 0, kMaxFrames))]);
+    DumpF0(selection_.frameF0At(x, axes.width));
     const QImage& image = paintEnergyBottom_->image();
     if (!image.rect().contains(x, y))
         return;
@@ -1207,53 +1092,24 @@ void TFormSpectrumRT::PaintEnergyBottomMouseMove(int x, int y)
         + QStringLiteral(" dB"));
     labelDbReadout_->adjustSize();
     labelDbReadout_->show();
-    if (screen_.selection.selecting)
-        DumpDuration(screen_.selection.startSample, sampleOfX(x, axes.width, analysis.soundLength));
+    if (const auto duration = selection_.dragDuration(x, axes.width))
+        DumpDuration(duration->first, duration->second);
 }
 
 void TFormSpectrumRT::PaintEnergyBottomMouseUp(int x, int y)
 {
-    SpectrumSelection& selection = screen_.selection;
-    if (!selection.selecting || !bottomSelectionActive())
-        return;
-    AnalysisState& analysis = state().analysis();
-    recordSelectionEnd(x, y, lookFor(*paintEnergyBottom_).axes);
-    const std::int32_t first = std::min(selection.startSample, selection.endSample);
-    const std::int32_t last = std::max(selection.startSample, selection.endSample);
-    DumpDuration(first, last);
-    if (last - first < kShortestSpan || !writeSelectionSound(first, last))
-        return;
-    // In drag order: a right-to-left drag gives an empty span and computes nothing.
-    ComputeIndicators(analysis, selection.startFrame, selection.endFrame);
-    DumpVoiceParams();
+    if (bottomSelectionActive())
+        showSelection(selection_.releaseBottom(x, y, lookFor(*paintEnergyBottom_).axes));
 }
 
 void TFormSpectrumRT::sbAllClick()
 {
-    AnalysisState& analysis = state().analysis();
-    if (screen_.selection.selectionShown) {
-        SelectionOverlay::xorRect(paintEnergyTop_->image(), selectionRectX0_, selectionRectX1_);
-        screen_.selection.selectionShown = false;
-        paintEnergyTop_->update();
-    }
-    ComputeIndicators(analysis, 1, analysis.energyFrameCount);
-    DumpVoiceParams();
+    showSelection(selection_.wholeSound());
 }
 
 void TFormSpectrumRT::sbOneSecondClick()
 {
-    AnalysisState& analysis = state().analysis();
-    QImage& image = paintEnergyTop_->image();
-    if (screen_.selection.selectionShown)
-        SelectionOverlay::xorRect(image, selectionRectX0_, selectionRectX1_);
-    const std::int32_t width = image.width();
-    selectionRectX0_ = xOfFrame(analysis.markerFrames[1], width, analysis.energyFrameCount);
-    selectionRectX1_ = xOfFrame(analysis.markerFrames[2], width, analysis.energyFrameCount);
-    SelectionOverlay::xorRect(image, selectionRectX0_, selectionRectX1_);
-    screen_.selection.selectionShown = true;
-    paintEnergyTop_->update();
-    ComputeIndicators(analysis, analysis.markerFrames[1], analysis.markerFrames[2]);
-    DumpVoiceParams();
+    showSelection(selection_.oneSecond(paintEnergyTop_->image().width()));
 }
 
 void TFormSpectrumRT::ImageHautClick()
@@ -1305,7 +1161,8 @@ void TFormSpectrumRT::pointFileList(const std::string& loadedPath)
     const QSignalBlocker block(list);
     fileListFolder_ = std::filesystem::path(loadedPath).parent_path();
     list.clear();
-    list.addItems(wavFilesIn(fileListFolder_));
+    for (const std::string& name : wavFileNames(fileListFolder_))
+        list.addItem(QString::fromStdString(name));
     const QList<QListWidgetItem*> found
         = list.findItems(QString::fromStdString(fileNameOf(loadedPath)), Qt::MatchExactly);
     loadedFileIndex_ = found.isEmpty() ? -1 : list.row(found.front());
@@ -1330,7 +1187,7 @@ void TFormSpectrumRT::resetForLoading()
         energyTopBtnClick();
     }
     buttons_->EditFilter->setText(fixed(state().analysis().f0MinHz, 3, 0));
-    screen_.selection = SpectrumSelection {};
+    selection_.reset();
     context().soundFiles.soundKind = 0;
     buttons_->sbEqualize->hide();
     recomputePending_ = false;
@@ -1525,7 +1382,7 @@ void TFormSpectrumRT::EditHFBFChange()
 
 bool TFormSpectrumRT::playingSound() const
 {
-    return playTimer_->isActive();
+    return playCursor_.moving();
 }
 
 void TFormSpectrumRT::sbPlayClick()
@@ -1543,30 +1400,29 @@ void TFormSpectrumRT::sbPlayClick()
         return;
     player.playAsync(file);
     const double soundMs = analysis.soundLength * 1000.0 / analysis.sampleRate;
-    playStartX_ = selection ? std::min(selectionRectX0_, selectionRectX1_) : 0;
-    playDurationMs_ = selection ? screen_.selection.selectionDurationMs : soundMs;
-    playPixelsPerMs_ = soundMs > 0 ? lookFor(*paintEnergyTop_).axes.width / soundMs : 0;
-    playClock_.start();
+    playCursor_.start(selection ? std::min(selection_.rectX0(), selection_.rectX1()) : 0,
+        selection ? screen_.selection.selectionDurationMs : soundMs,
+        soundMs > 0 ? lookFor(*paintEnergyTop_).axes.width / soundMs : 0);
     playTimer_->start();
 }
 
-void TFormSpectrumRT::drawPlayCursor()
+void TFormSpectrumRT::TimerPlayTimer()
 {
-    const double elapsed = static_cast<double>(playClock_.elapsed());
-    const bool ended = elapsed > playDurationMs_;
-    const double shownMs = ended ? playDurationMs_ : elapsed;
-    const int endX = playStartX_ + static_cast<int>(roundEven(shownMs * playPixelsPerMs_));
+    if (!playCursor_.moving())
+        return;
+    const PlayCursor::Position at = playCursor_.advance();
     QPainter painter(&paintEnergyTop_->image());
-    painter.fillRect(QRect(playStartX_, 0, std::max(endX - playStartX_, 1), kPlayCursorHeight),
-        ended ? Qt::blue : Qt::red);
+    painter.fillRect(QRect(at.startX, 0, std::max(at.endX - at.startX, 1), kPlayCursorHeight),
+        at.ended ? Qt::blue : Qt::red);
     paintEnergyTop_->update();
-    if (ended)
+    if (at.ended)
         playTimer_->stop();
 }
 
 void TFormSpectrumRT::stopPlayCursor()
 {
     playTimer_->stop();
+    playCursor_.stop();
 }
 
 // --- Recorder -----------------------------------------------------------------------------------------------
@@ -1598,11 +1454,9 @@ void TFormSpectrumRT::setResultTexts()
     buttons_->sbPatient->setToolTip(text3(kPatientHint));
 }
 
-void TFormSpectrumRT::stampExpertPicture(QImage& picture, const QString& stamp) const
+void TFormSpectrumRT::stampExpertPicture(QImage& picture, const std::string& stampText) const
 {
-    const PatientDocument& patient = context().patientDocument;
-    const QString text = QString::fromStdString(
-        pictureStampText(patient.patientLine(0), patient.patientLine(1), stamp.toStdString()));
+    const QString text = QString::fromStdString(stampText);
     QPainter painter(&picture);
     painter.setFont(font());
     const QRect box = painter.boundingRect(QRect(kStampX, kStampY, picture.width(), picture.height()),
@@ -1612,24 +1466,23 @@ void TFormSpectrumRT::stampExpertPicture(QImage& picture, const QString& stamp) 
     painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, text);
 }
 
+// Saves the picture as a bitmap, stamped first in expert mode, and puts it on
+// the clipboard.
+SpectrumResults::PictureWriter TFormSpectrumRT::pictureWriter(QImage picture) const
+{
+    return [this, picture](const std::filesystem::path& path, const std::string& stampText) mutable {
+        if (!stampText.empty())
+            stampExpertPicture(picture, stampText);
+        if (!picture.save(QString::fromStdString(path.string()), "BMP"))
+            return false;
+        QGuiApplication::clipboard()->setImage(picture);
+        return true;
+    };
+}
+
 std::string TFormSpectrumRT::AddNameAndSave(const std::string& myTitle, QImage myBitmap)
 {
-    PatientDocument& patient = context().patientDocument;
-    const std::filesystem::path folder = context().folders.prepareWorkingFolder();
-    const std::string stamp = state().expertMode ? expertDateStamp(shortDateToday()) : std::string();
-    if (state().expertMode)
-        stampExpertPicture(myBitmap, QString::fromStdString(stamp));
-    const std::string name = pictureFileName(myTitle, patient.summaryName(), stamp, ++state().imageCounter);
-    const std::filesystem::path path = folder / name;
-    if (!myBitmap.save(QString::fromStdString(path.string()), "BMP")) {
-        context().errors.DisplayError(kFileNotCreated.in(state().language()) + ("\"" + path.string() + "\""),
-            kFileErrorHeading.in(state().language()));
-        return {};
-    }
-    for (const std::string& line : savedPictureLines(myTitle, name, folder.string(), state().language()))
-        patient.appendPatientLine(line);
-    QGuiApplication::clipboard()->setImage(myBitmap);
-    return path.string();
+    return results_.AddNameAndSave(myTitle, shortDateToday(), pictureWriter(std::move(myBitmap)));
 }
 
 QImage TFormSpectrumRT::bottomPicture() const
@@ -1641,14 +1494,8 @@ QImage TFormSpectrumRT::bottomPicture() const
 
 void TFormSpectrumRT::sbPatientClick()
 {
-    const Language language = state().language();
-    SavedPictures& pictures = state().pictures;
-    const std::string spectrum = AddNameAndSave(kSpectrumPictureTitle.in(language), paintEnergyTop_->image().copy());
-    if (!spectrum.empty())
-        pictures.spectrogram = spectrum;
-    const std::string power = AddNameAndSave(kPowerPictureTitle.in(language), bottomPicture());
-    if (!power.empty())
-        pictures.power = power;
+    results_.savePatientPictures(
+        shortDateToday(), pictureWriter(paintEnergyTop_->image().copy()), pictureWriter(bottomPicture()));
     appendIndicatorBlock();
     context().navigator.showModal(WindowId::Patient);
     screen_.redrawPending = true;
@@ -1656,25 +1503,9 @@ void TFormSpectrumRT::sbPatientClick()
 
 void TFormSpectrumRT::appendIndicatorBlock()
 {
-    const AnalysisState& analysis = state().analysis();
-    const Language language = state().language();
-    const std::string fileName = fileNameOf(context().soundFiles.currentSoundPath);
-    PatientDocument& patient = context().patientDocument;
-    patient.appendPatientLine(indicatorsHeadingLine(fileName, language));
     const std::string date = currentSoundDate_ > 0 ? shortDateTime(currentSoundDate_) : shortDateToday();
-    patient.appendPatientLine(indicatorsDateLine(currentSoundDate_, date, language));
-    for (const std::string& line : indicatorLines(currentIndicators(analysis), language))
-        patient.appendPatientLine(line);
-    classifyRecording(fileName);
-}
-
-void TFormSpectrumRT::classifyRecording(const std::string& fileName)
-{
-    switch (recordingMomentOfFileName(fileName)) {
-    case RecordingMoment::After: context().beforeAfter.UpdateAApres(fileName); break;
-    case RecordingMoment::Before: context().beforeAfter.UpdateAAvant(fileName); break;
-    case RecordingMoment::None: break;
-    }
+    results_.appendIndicatorBlock(
+        context().soundFiles.currentSoundPath, currentSoundDate_, date, currentIndicators(state().analysis()));
 }
 
 void TFormSpectrumRT::addMemoLine(const std::string& line)
@@ -1684,14 +1515,8 @@ void TFormSpectrumRT::addMemoLine(const std::string& line)
 
 void TFormSpectrumRT::writeDump(const std::string& fileName, const std::string& text, const QString& memoPrefix)
 {
-    std::error_code error;
-    const std::filesystem::path file = std::filesystem::current_path(error) / fileName;
-    if (!writeDumpFile(file, text)) {
-        context().errors.DisplayError(kFileNotCreated.in(state().language()) + ("\"" + file.string() + "\""),
-            kFileErrorHeading.in(state().language()));
-        return;
-    }
-    indicators_->MemoExpert->appendPlainText(memoPrefix + quoted(fileName));
+    if (results_.writeDump(fileName, text))
+        indicators_->MemoExpert->appendPlainText(memoPrefix + quoted(fileName));
 }
 
 void TFormSpectrumRT::sbDumpClick()
@@ -1713,17 +1538,11 @@ void TFormSpectrumRT::sbEmailClick()
 {
     if (!state().expertMode)
         return;
-    const MailSettings settings = readMailSettings(context().folders.dataFolder() / kSettingsFileName);
     SpectrogramMail mail(*mailClient_, context().errors, [this](const std::string& line) { addMemoLine(line); },
         state().language());
-    const std::string recipients = buttons_->EditEmail->text().toStdString();
     const bool soundLoaded = !context().soundFiles.currentSoundPath.empty() && state().analysis().soundLength > 0;
-    if (!mail.prepare(soundLoaded, settings, recipients))
-        return;
-    const std::string picture = AddNameAndSave(kMailPictureTitle, paintEnergyTop_->image().copy());
-    if (!picture.empty())
-        state().pictures.spectrogram = picture;
-    mail.send(settings, recipients, picture, shortDateToday());
+    results_.mailSpectrogram(mail, soundLoaded, buttons_->EditEmail->text().toStdString(), shortDateToday(),
+        pictureWriter(paintEnergyTop_->image().copy()));
 }
 
 } // namespace tiravel

@@ -4,11 +4,13 @@
 #include "SpectrogramLook.h"
 #include "evaluation/spectrum/SoundFileOperations.h"
 #include "evaluation/spectrum/EvaluationScreen.h"
+#include "evaluation/spectrum/PlayCursor.h"
+#include "evaluation/spectrum/SpectrogramSelection.h"
+#include "evaluation/spectrum/SpectrumResults.h"
 #include "evaluation/spectrum/SpectrumScreenState.h"
 #include "shell/LiveTools.h"
 #include "shell/ui/TiravelWindow.h"
 
-#include <QElapsedTimer>
 #include <QImage>
 
 #include <cstdint>
@@ -178,6 +180,9 @@ public:
     std::int64_t currentSoundDate() const override { return currentSoundDate_; }
     // The play cursor is moving.
     bool playingSound() const;
+    // Moves the play cursor to where the sound is now; runs every 100 ms
+    // while it plays.
+    void TimerPlayTimer();
 
 protected:
     void prepareOptions() override;
@@ -204,10 +209,7 @@ private:
     void FormClose();
     void stopLiveInput();
     void updateMicrophoneIcon();
-    void recordSelectionEnd(int x, int y, const SpectrogramAxes& axes);
-    void analyseClickedFrame(std::int32_t frame);
-    void selectTopSpan(std::int32_t first, std::int32_t last);
-    bool writeSelectionSound(std::int32_t first, std::int32_t last);
+    void showSelection(const SelectionUpdate& update);
     void connectFileControls();
     void setFileTexts();
     void resetForLoading();
@@ -220,15 +222,14 @@ private:
     void showEqualize(EqualizeRole role, const QString& caption);
     void amplify(bool selectionOnly, double factor);
     void hearFormantBand(int formant);
-    void drawPlayCursor();
     void pointFileList(const std::string& loadedPath);
     void stopPlayCursor();
     void connectResultControls();
     void setResultTexts();
-    void stampExpertPicture(QImage& picture, const QString& stamp) const;
+    void stampExpertPicture(QImage& picture, const std::string& stampText) const;
+    SpectrumResults::PictureWriter pictureWriter(QImage picture) const;
     QImage bottomPicture() const;
     void appendIndicatorBlock();
-    void classifyRecording(const std::string& fileName);
     void writeDump(const std::string& fileName, const std::string& text, const QString& memoPrefix);
     void addMemoLine(const std::string& line);
 
@@ -253,16 +254,15 @@ private:
     QLabel* labelDbReadout_;
     QTimer* timerWait_;
     SoundFileControls* files_;
+    SpectrogramSelection selection_;
+    SpectrumResults results_;
     SoundFileOperations operations_;
     std::unique_ptr<SoundFileChooser> dialogChooser_;
     SoundFileChooser* chooser_;
     std::unique_ptr<MailClient> curlMail_;
     MailClient* mailClient_;
     QTimer* playTimer_;
-    QElapsedTimer playClock_;
-    std::int32_t playStartX_ = 0;
-    double playDurationMs_ = 0;
-    double playPixelsPerMs_ = 0;
+    PlayCursor playCursor_;
     bool loadingSound_ = false;
     bool recomputePending_ = false;
     EqualizeRole equalizeRole_ = EqualizeRole::Recompute;
@@ -275,9 +275,6 @@ private:
     bool selectionEnabled_ = false;  // a sound has been analysed
     bool filterDoubleClick_ = false;
     std::int32_t lastDrawnGainPosition_ = 2;
-    std::int32_t xorLineX_ = -1;     // x of the dotted line while dragging, -1 for none
-    std::int32_t selectionRectX0_ = 0;
-    std::int32_t selectionRectX1_ = 0;
 };
 
 } // namespace tiravel
