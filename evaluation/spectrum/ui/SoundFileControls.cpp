@@ -1,5 +1,7 @@
 #include "SoundFileControls.h"
 
+#include "SoundFileTexts.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,6 +79,25 @@ SoundFileControls::SoundFileControls(QWidget* parent)
     row->addSpacing(10);
     row->addWidget(LabelSoundFile, 1);
     row->addWidget(LabelPatient);
+}
+
+void SoundFileControls::setTexts(Language language)
+{
+    namespace file_texts = sound_file_texts;
+    const auto text = [language](const TriText& tri) { return QString::fromUtf8(tri.in(language)); };
+    sbLoad->setText(text(file_texts::kLoad));
+    sbLoad->setToolTip(text(file_texts::kLoadHint));
+    sbRecorder->setText(text(file_texts::kRecorder));
+    sbRecorder->setToolTip(text(file_texts::kRecorderHint));
+    sbPlay->setText(text(file_texts::kPlay));
+    sbPlay->setToolTip(text(file_texts::kPlayHint));
+    sbFilter->setToolTip(text(file_texts::kFilterHint));
+    sbBoost->setText(QString::fromLatin1(file_texts::kBoost));
+    sbPlus3dB->setToolTip(text(file_texts::kPlusHint));
+    sbMinus3dB->setToolTip(text(file_texts::kMinusHint));
+    for (std::size_t i = 0; i < sbHear.size(); ++i)
+        sbHear[i]->setToolTip(text(file_texts::kHearBandHint) + QString::number(i + 1));
+    labelHFBF->setText(text(file_texts::kHighLimit));
 }
 
 } // namespace tiravel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/LanguageTexts.h"
+
 #include <QWidget>
 
 #include <array>
@@ -14,12 +16,15 @@ namespace tiravel {
 // The sound-file row of the spectrum screen: open, record and listen, the
 // filters and gain changes of the loaded sound, the four formant bands, the
 // high/low frequency limit, the loading progress and the loaded file's
-// name. The screen connects and labels them.
+// name. The screen connects them.
 class SoundFileControls final : public QWidget {
 public:
     static constexpr int kRowHeight = 36;
 
     explicit SoundFileControls(QWidget* parent);
+
+    // Captions and hints in the language.
+    void setTexts(Language language);
 
     QPushButton* const sbLoad;
     QPushButton* const sbRecorder;

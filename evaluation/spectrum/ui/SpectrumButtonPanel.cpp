@@ -1,6 +1,8 @@
 #include "SpectrumButtonPanel.h"
 
 #include "SpectrumIcons.h"
+#include "SpectrumTexts.h"
+#include "shell/ReferenceTexts.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -202,6 +204,46 @@ void SpectrumButtonPanel::buildThirdRow()
     row->addWidget(EditEmail);
     row->addStretch(1);
     static_cast<QVBoxLayout*>(layout())->addLayout(row);
+}
+
+void SpectrumButtonPanel::setTexts(Language language, const ReferenceTexts& referenceTexts)
+{
+    namespace texts = spectrum_texts;
+    const auto text = [language](const TriText& tri) { return QString::fromUtf8(tri.in(language)); };
+    const auto shared = [&referenceTexts](int n) { return QString::fromStdString(referenceTexts[n]); };
+    sbRecordOn->setText(text(texts::kMicrophone));
+    sbRecordOn->setToolTip(text(texts::kMicrophoneHint));
+    sbClearSpace->setText(text(texts::kClearSpace));
+    sbClearSpace->setToolTip(text(texts::kClearSpaceHint));
+    sbFull->setText(text(texts::kFull));
+    sbFull->setToolTip(text(texts::kFullHint));
+    energyTopBtn->setText(shared(6));
+    energyTopBtn->setToolTip(text(texts::kTopPanelHint));
+    energyBottomBtn->setText(shared(kTextPatient));
+    energyBottomBtn->setToolTip(text(texts::kBottomPanelHint));
+    labelMaxFrequency->setText(text(texts::kMaxFrequency));
+    ComboFreq->setToolTip(text(texts::kMaxFrequencyHint));
+    labelSensitivity->setText(text(texts::kSensitivity));
+    TrackBar->setToolTip(text(texts::kSensitivityHint));
+    labelSpeed->setText(text(texts::kSpeed));
+    TrackSpeed->setToolTip(text(texts::kSpeedHint));
+    sbWhiteBG->setText(text(texts::kWhiteBackground));
+    sbWhiteBG->setToolTip(text(texts::kWhiteBackgroundHint));
+    sbFormants->setText(text(texts::kFormants));
+    sbFormants->setToolTip(text(texts::kFormantsHint));
+    sbHelp->setText(shared(kTextHelp));
+    sbHelp->setToolTip(text(texts::kHelpHint));
+    sbQuit->setText(shared(kTextClose));
+    sbQuit->setToolTip(shared(kTextCloseHint));
+    labelDetectF0->setText(text(texts::kDetectF0));
+    labelBoost->setText(text(texts::kBoost));
+    sbEqualize->setText(text(texts::kKeepSelection));
+    LabelF0->setText(text(texts::kFundamentalNotAvailable));
+    LabeldB->setText(text(texts::kAmplitudeNotAvailable));
+    LabelF->setText(text(texts::kFrequencyNotAvailable));
+    LabelDuration->setText(text(texts::kDurationNotAvailable));
+    sbPatient->setText(text(texts::kPatientFile));
+    sbPatient->setToolTip(text(texts::kPatientFileHint));
 }
 
 } // namespace tiravel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/LanguageTexts.h"
+
 #include <QWidget>
 
 class QComboBox;
@@ -11,16 +13,22 @@ class QToolButton;
 
 namespace tiravel {
 
+class ReferenceTexts;
+
 // The button panel of the spectrum screen: the microphone, clear and zoom
 // buttons, the panel choice, the scale and colour options, help and quit on
 // the first row; the figures (F0, level, frequency, duration) and the
 // sound-file edits on the second; the patient button and the expert dumps
-// and mail on the third. The screen connects and labels them.
+// and mail on the third. The screen connects them.
 class SpectrumButtonPanel final : public QWidget {
 public:
     static constexpr int kPanelHeight = 130;
 
     explicit SpectrumButtonPanel(QWidget* parent);
+
+    // Captions and hints in the language; referenceTexts are the program's
+    // shared texts (help, close, patient, …).
+    void setTexts(Language language, const ReferenceTexts& referenceTexts);
 
     QToolButton* const sbRecordOn;
     QToolButton* const sbClearSpace;

@@ -9,6 +9,10 @@ namespace tiravel::spectrum_texts {
 // Captions, hints and readouts of the real-time spectrum screen.
 inline constexpr TriText kTitle {"Spectre temps réel", "Real time spectrum", "Espectro Tiempo Real"};
 
+inline constexpr TriText kPatientFile {"Fiche patient", "Patient file", "Ficha paciente"};
+inline constexpr TriText kPatientFileHint {"Sauvegarder dans le fichier patient", "Save in the patient file",
+    "Guardar en el archivo del paciente"};
+
 inline constexpr TriText kMicrophone {"&Microphone", "&Microphone", "&Micrófono"};
 inline constexpr TriText kMicrophoneHint {"Brancher le microphone", "Switch the microphone on", "Conectar el micrófono"};
 inline constexpr TriText kClearSpace {"Tout &effacer", "&Clear all", "&Borrar todo"};

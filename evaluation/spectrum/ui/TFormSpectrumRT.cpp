@@ -122,9 +122,6 @@ constexpr int kWindowHeight = 860;
 constexpr int kStampX = 25;
 constexpr int kStampY = 35;
 
-constexpr TriText kPatientHint {"Sauvegarder dans le fichier patient", "Save in the patient file",
-    "Guardar en el archivo del paciente"};
-constexpr TriText kPatientCaption {"Fiche patient", "Patient file", "Ficha paciente"};
 
 QString fixed(double value, int width, int decimals)
 {
@@ -276,9 +273,8 @@ void TFormSpectrumRT::FormCreate()
 {
     live_.setFont(font());
     setTexts();
-    setFileTexts();
+    files_->setTexts(language());
     setIndicatorTexts();
-    setResultTexts();
     if (created_)
         return;
     DisableTunings();
@@ -307,39 +303,8 @@ void TFormSpectrumRT::FormCreate()
 
 void TFormSpectrumRT::setTexts()
 {
-    SpectrumButtonPanel& b = *buttons_;
     setWindowTitle(text3(texts::kTitle));
-    b.sbRecordOn->setText(text3(texts::kMicrophone));
-    b.sbRecordOn->setToolTip(text3(texts::kMicrophoneHint));
-    b.sbClearSpace->setText(text3(texts::kClearSpace));
-    b.sbClearSpace->setToolTip(text3(texts::kClearSpaceHint));
-    b.sbFull->setText(text3(texts::kFull));
-    b.sbFull->setToolTip(text3(texts::kFullHint));
-    b.energyTopBtn->setText(languageText(6));
-    b.energyTopBtn->setToolTip(text3(texts::kTopPanelHint));
-    b.energyBottomBtn->setText(languageText(kTextPatient));
-    b.energyBottomBtn->setToolTip(text3(texts::kBottomPanelHint));
-    b.labelMaxFrequency->setText(text3(texts::kMaxFrequency));
-    b.ComboFreq->setToolTip(text3(texts::kMaxFrequencyHint));
-    b.labelSensitivity->setText(text3(texts::kSensitivity));
-    b.TrackBar->setToolTip(text3(texts::kSensitivityHint));
-    b.labelSpeed->setText(text3(texts::kSpeed));
-    b.TrackSpeed->setToolTip(text3(texts::kSpeedHint));
-    b.sbWhiteBG->setText(text3(texts::kWhiteBackground));
-    b.sbWhiteBG->setToolTip(text3(texts::kWhiteBackgroundHint));
-    b.sbFormants->setText(text3(texts::kFormants));
-    b.sbFormants->setToolTip(text3(texts::kFormantsHint));
-    b.sbHelp->setText(languageText(kTextHelp));
-    b.sbHelp->setToolTip(text3(texts::kHelpHint));
-    b.sbQuit->setText(languageText(kTextClose));
-    b.sbQuit->setToolTip(languageText(kTextCloseHint));
-    b.labelDetectF0->setText(text3(texts::kDetectF0));
-    b.labelBoost->setText(text3(texts::kBoost));
-    b.sbEqualize->setText(text3(texts::kKeepSelection));
-    b.LabelF0->setText(text3(texts::kFundamentalNotAvailable));
-    b.LabeldB->setText(text3(texts::kAmplitudeNotAvailable));
-    b.LabelF->setText(text3(texts::kFrequencyNotAvailable));
-    b.LabelDuration->setText(text3(texts::kDurationNotAvailable));
+    buttons_->setTexts(language(), state().languageTexts);
     for (int i = 0; i < kTabCount; ++i)
         tabIndicators_->setTabText(i, text3(texts::kTabs[static_cast<std::size_t>(i)]));
     const std::array<QString, 5> legend = {fixed(0.01, 4, 2) + " + " + languageText(20),
@@ -348,23 +313,6 @@ void TFormSpectrumRT::setTexts()
     live_.prepareLegend(legend);
 }
 
-void TFormSpectrumRT::setFileTexts()
-{
-    SoundFileControls& f = *files_;
-    f.sbLoad->setText(text3(file_texts::kLoad));
-    f.sbLoad->setToolTip(text3(file_texts::kLoadHint));
-    f.sbRecorder->setText(text3(file_texts::kRecorder));
-    f.sbRecorder->setToolTip(text3(file_texts::kRecorderHint));
-    f.sbPlay->setText(text3(file_texts::kPlay));
-    f.sbPlay->setToolTip(text3(file_texts::kPlayHint));
-    f.sbFilter->setToolTip(text3(file_texts::kFilterHint));
-    f.sbBoost->setText(QString::fromLatin1(file_texts::kBoost));
-    f.sbPlus3dB->setToolTip(text3(file_texts::kPlusHint));
-    f.sbMinus3dB->setToolTip(text3(file_texts::kMinusHint));
-    for (std::size_t i = 0; i < f.sbHear.size(); ++i)
-        f.sbHear[i]->setToolTip(text3(file_texts::kHearBandHint) + QString::number(i + 1));
-    f.labelHFBF->setText(text3(file_texts::kHighLimit));
-}
 
 void TFormSpectrumRT::setIndicatorTexts()
 {
@@ -1448,11 +1396,6 @@ void TFormSpectrumRT::connectResultControls()
     connect(b.sbEmail, &QPushButton::clicked, this, &TFormSpectrumRT::sbEmailClick);
 }
 
-void TFormSpectrumRT::setResultTexts()
-{
-    buttons_->sbPatient->setText(text3(kPatientCaption));
-    buttons_->sbPatient->setToolTip(text3(kPatientHint));
-}
 
 void TFormSpectrumRT::stampExpertPicture(QImage& picture, const std::string& stampText) const
 {

@@ -211,7 +211,6 @@ private:
     void updateMicrophoneIcon();
     void showSelection(const SelectionUpdate& update);
     void connectFileControls();
-    void setFileTexts();
     void resetForLoading();
     void setLoadProgress(int value);
     void showReadError(const std::string& fileName);
@@ -225,7 +224,6 @@ private:
     void pointFileList(const std::string& loadedPath);
     void stopPlayCursor();
     void connectResultControls();
-    void setResultTexts();
     void stampExpertPicture(QImage& picture, const std::string& stampText) const;
     SpectrumResults::PictureWriter pictureWriter(QImage picture) const;
     QImage bottomPicture() const;
