@@ -1,5 +1,9 @@
 #include "TestSupport.h"
 
+#include "analysis/SoundAnalysis.h"
+#include "audio/SyntheticVoice.h"
+#include "platform/ProgressSink.h"
+
 #include <fstream>
 #include <random>
 #include <stdexcept>
@@ -12,6 +16,27 @@ FreshEngine::FreshEngine()
     , engine(state)
 {
     engine.FormCreate();
+}
+
+void analyseSustainedVoice(AnalysisEngine& engine, double seconds)
+{
+    VoiceSpec spec;
+    spec.f0Hz = 200;
+    spec.seconds = seconds;
+    spec.leadingSilenceSeconds = 0.3;
+    spec.jitter = 0.01;
+    spec.shimmer = 0.05;
+    const std::vector<std::int16_t> samples = synthesizeVoice(spec);
+    AnalysisState& state = engine.state();
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        state.soundBuffer[i + 1] = samples[i] / 500.0;
+    state.soundLength = static_cast<std::int32_t>(samples.size());
+    SetWindowSizesForDuration(state);
+    NoProgress progress;
+    engine.ComputeEnergyTable(progress);
+    AnalyseSoundFrames(engine);
+    ComputeAttackAlteration(state, state.markerFrames[0]);
+    ComputeIndicators(state, 1, state.energyFrameCount);
 }
 
 TempFolder::TempFolder()

@@ -57,6 +57,11 @@ struct FreshEngine {
     AnalysisEngine engine;
 };
 
+// A sustained voice at 200 Hz (1 % jitter, 5 % shimmer) after 0.3 s of
+// silence, placed in soundBuffer and analysed as a loaded file is: frames,
+// markers, attack alteration and the indicators of every frame.
+void analyseSustainedVoice(AnalysisEngine& engine, double seconds);
+
 // A folder of its own for one test, removed with the object.
 class TempFolder {
 public:

@@ -3,15 +3,12 @@
 // write, and the span buttons.
 #include "UiTestSupport.h"
 
-#include "analysis/SoundAnalysis.h"
-#include "audio/SyntheticVoice.h"
 #include "core/NumberFormat.h"
 #include "evaluation/spectrum/SpectrogramGeometry.h"
 #include "evaluation/spectrum/SpectrumColors.h"
 #include "evaluation/spectrum/ui/IndicatorPanel.h"
 #include "evaluation/spectrum/ui/SpectrumButtonPanel.h"
 #include "evaluation/spectrum/ui/TFormSpectrumRT.h"
-#include "platform/ProgressSink.h"
 #include "shell/ui/PaintBox.h"
 
 #include <QLabel>
@@ -56,24 +53,7 @@ protected:
     // A sustained voice after 0.3 s of silence, analysed as a loaded file is.
     void analyse(double seconds)
     {
-        VoiceSpec spec;
-        spec.f0Hz = 200;
-        spec.seconds = seconds;
-        spec.leadingSilenceSeconds = 0.3;
-        spec.jitter = 0.01;
-        spec.shimmer = 0.05;
-        const std::vector<std::int16_t> samples = synthesizeVoice(spec);
-        AnalysisState& state = analysis();
-        for (std::size_t i = 0; i < samples.size(); ++i)
-            state.soundBuffer[i + 1] = samples[i] / 500.0;
-        state.soundLength = static_cast<std::int32_t>(samples.size());
-        SetWindowSizesForDuration(state);
-        NoProgress progress;
-        AnalysisEngine& engine = program->analysisEngine().engine();
-        engine.ComputeEnergyTable(progress);
-        AnalyseSoundFrames(engine);
-        ComputeAttackAlteration(state, state.markerFrames[0]);
-        ComputeIndicators(state, 1, state.energyFrameCount);
+        test::analyseSustainedVoice(program->analysisEngine().engine(), seconds);
         window().showAnalysedSound();
     }
 

@@ -4,8 +4,6 @@
 #include "evaluation/spectrum/SpectrogramSelection.h"
 
 #include "analysis/SoundAnalysis.h"
-#include "audio/SyntheticVoice.h"
-#include "platform/ProgressSink.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -43,23 +41,7 @@ protected:
     // loaded file is.
     void analyse(double seconds)
     {
-        VoiceSpec spec;
-        spec.f0Hz = 200;
-        spec.seconds = seconds;
-        spec.leadingSilenceSeconds = 0.3;
-        spec.jitter = 0.01;
-        spec.shimmer = 0.05;
-        const std::vector<std::int16_t> samples = synthesizeVoice(spec);
-        AnalysisState& state = analysis();
-        for (std::size_t i = 0; i < samples.size(); ++i)
-            state.soundBuffer[i + 1] = samples[i] / 500.0;
-        state.soundLength = static_cast<std::int32_t>(samples.size());
-        SetWindowSizesForDuration(state);
-        NoProgress progress;
-        fresh_.engine.ComputeEnergyTable(progress);
-        AnalyseSoundFrames(fresh_.engine);
-        ComputeAttackAlteration(state, state.markerFrames[0]);
-        ComputeIndicators(state, 1, state.energyFrameCount);
+        test::analyseSustainedVoice(fresh_.engine, seconds);
         selection_.reset();
     }
 
