@@ -1,7 +1,9 @@
 #include "TFormPatient.h"
 
 #include "BeforeAfterPage.h"
+#include "PathologyPage.h"
 #include "PatientFileDialogs.h"
+#include "RecordEditBox.h"
 #include "RichTextMapping.h"
 #include "SelfAssessmentPage.h"
 #include "SummaryPage.h"
@@ -11,10 +13,8 @@
 #include "core/TextRules.h"
 #include "evaluation/spectrum/EvaluationScreen.h"
 #include "patient/AnamnesisTree.h"
-#include "patient/PatientStore.h"
+#include "patient/PatientRecordSession.h"
 #include "patient/PatientSummary.h"
-#include "patient/RtfReader.h"
-#include "patient/RtfWriter.h"
 #include "platform/ErrorReporter.h"
 #include "platform/Shell.h"
 #include "shell/DataFolders.h"
@@ -23,9 +23,7 @@
 #include "shell/ui/WindowPresenter.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -65,14 +63,6 @@ constexpr TriText kRefusedHint {"Tapez un nom simple qui commence par une lettre
 constexpr TriText kNotErased {"La fiche n'a pas pu être effacée: ", "The record could not be erased: ",
     "No se pudo borrar la ficha: "};
 constexpr TriText kMissingTemplate {"Fichier introuvable: ", "File not found: ", "Archivo no encontrado: "};
-constexpr TriText kClassificationSource {
-    "Classification des troubles de la voix de TIRAVEL 4 (codes à quatre chiffres, chapitres en d000)",
-    "TIRAVEL 4 classification of voice disorders (four-digit codes, chapters as d000)",
-    "Clasificación de los trastornos de la voz de TIRAVEL 4 (códigos de cuatro cifras, capítulos d000)"};
-constexpr TriText kClassificationReference {"Référence: nomenclature.txt du dossier de référence",
-    "Reference: nomenclature_en.txt of the reference folder", "Referencia: nomenclature_sp.txt de la carpeta de referencia"};
-constexpr TriText kNoClassification {"Nomenclature non disponible", "Nomenclature non disponible",
-    "Nomenclature non disponible"};
 constexpr TriText kClassificationLabel {"Classification", "Classification", "Clasificación"};
 constexpr TriText kChooseRecording {"Choisir un enregistrement de /a/", "Choose a recording of /a/",
     "Elegir una grabación de /a/"};
@@ -123,18 +113,13 @@ struct TFormPatient::Controls {
     QTextEdit* RichEdit = nullptr;
     QTreeWidget* TreeView = nullptr;
 
-    QPlainTextEdit* MemoClassification = nullptr;
-    QListWidget* ListPatho = nullptr;
-    QLabel* LabelSearch = nullptr;
-    QLineEdit* EditSearch = nullptr;
-    QComboBox* ComboClassification = nullptr;
-    QLabel* LabelSavePatho = nullptr;
-    QPushButton* sbSavePatho = nullptr;
-
+    PathologyPage* pathology = nullptr;
     SelfAssessmentPage* selfAssessment = nullptr;
     BeforeAfterPage* beforeAfter = nullptr;
     SummaryPage* summaryPage = nullptr;
 
+    std::unique_ptr<RecordEditBox> editBox;
+    std::unique_ptr<PatientRecordSession> session;
     PatientSummary summary;
     std::vector<AnamnesisEntry> tree;
     const AnamnesisEntry* lastInserted = nullptr;
@@ -172,7 +157,13 @@ TFormPatient::TFormPatient(const WindowContext& context)
 
     buildLeftColumn(left);
     buildAnamnesisPage();
-    buildPathologyPage();
+    c_->pathology = new PathologyPage(c_->tabPathologie);
+    (new QVBoxLayout(c_->tabPathologie))->addWidget(c_->pathology);
+    c_->pathology->setSaveAction([this] { sbSavePathoClick(); });
+    c_->editBox = std::make_unique<RecordEditBox>(*c_->RichEdit);
+    DataFolders& folders = context.folders;
+    c_->session = std::make_unique<PatientRecordSession>([&folders] { return folders.dataFolder(); },
+        [&state = context.state] { return state.language(); }, context.state.currentPatientName, *c_->editBox);
     c_->selfAssessment = new SelfAssessmentPage(c_->tabAutoEvaluation);
     (new QVBoxLayout(c_->tabAutoEvaluation))->addWidget(c_->selfAssessment);
     c_->selfAssessment->setSaveAction([this] { sbPatientClick(); });
@@ -252,39 +243,6 @@ void TFormPatient::buildAnamnesisPage()
     connect(c_->TreeView, &QTreeWidget::itemClicked, this, [this] { TreeViewClick(); });
 }
 
-void TFormPatient::buildPathologyPage()
-{
-    QWidget* page = c_->tabPathologie;
-    c_->MemoClassification = new QPlainTextEdit(page);
-    c_->MemoClassification->setObjectName("MemoClassification");
-    c_->MemoClassification->setReadOnly(true);
-    c_->ListPatho = new QListWidget(page);
-    c_->ListPatho->setObjectName("ListPatho");
-    c_->LabelSearch = label(page, "LabelSearch");
-    c_->EditSearch = new QLineEdit(page);
-    c_->EditSearch->setObjectName("EditSearch");
-    c_->ComboClassification = new QComboBox(page);
-    c_->ComboClassification->setObjectName("ComboClassification");
-    c_->ComboClassification->setEditable(true);
-    c_->ComboClassification->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    c_->LabelSavePatho = label(page, "LabelSavePatho");
-    c_->sbSavePatho = button(page, "sbSavePatho");
-    auto* grid = new QGridLayout(page);
-    grid->addWidget(c_->MemoClassification, 0, 0, 1, 3);
-    grid->addWidget(c_->ListPatho, 1, 0, 1, 3);
-    grid->addWidget(c_->LabelSearch, 2, 0);
-    grid->addWidget(c_->EditSearch, 2, 1, 1, 2);
-    grid->addWidget(c_->ComboClassification, 3, 0, 1, 2);
-    grid->addWidget(c_->sbSavePatho, 3, 2);
-    grid->addWidget(c_->LabelSavePatho, 4, 2);
-    grid->setRowStretch(0, 1);
-    grid->setRowStretch(1, 3);
-    grid->setColumnStretch(1, 1);
-    connect(c_->ListPatho, &QListWidget::itemClicked, this, [this] { ListPathoClick(); });
-    connect(c_->EditSearch, &QLineEdit::textChanged, this, [this] { EditSearchChange(); });
-    connect(c_->sbSavePatho, &QPushButton::clicked, this, [this] { sbSavePathoClick(); });
-}
-
 // --- Creation and texts ------------------------------------------------------------
 
 void TFormPatient::FormCreate()
@@ -293,17 +251,17 @@ void TFormPatient::FormCreate()
     setTexts();
     loadAnamnesisTree();
     if (c_->created) {
-        setCurrentPatient(state().currentPatientName);
+        showCaption();
         return;
     }
     // What follows changes the record: only at the program's start, never on
     // a language switch (the open record must not be replaced).
-    setCurrentPatient(state().currentPatientName.empty() ? defaultName() : state().currentPatientName);
-    if (loadTemplate()) {
+    if (report(c_->session->start())) {
         appendPatientLine("");
-        c_->RichEdit->document()->setModified(false);
+        c_->editBox->markSaved();
         c_->RichEdit->moveCursor(QTextCursor::End);
     }
+    showCaption();
     UpdatePatientName(0);
     fillClassificationList();
     c_->pages->setCurrentWidget(c_->tabAnamnese);
@@ -331,10 +289,7 @@ void TFormPatient::setTexts()
     c_->sbQuit->setText(text3("Mettre à jour et quitter", "Update and close", "Actualizar y salir"));
     c_->sbQuit->setToolTip(c_->sbQuit->text());
     c_->sbHelp->setText(languageText(kTextHelp));
-    c_->LabelSearch->setText(text3("Rechercher:", "Search:", "Buscar:"));
-    c_->LabelSavePatho->setText(text3("Sauver dans la fiche patient", "Save in the patient record",
-        "Guardar en la ficha del paciente"));
-    c_->sbSavePatho->setText(text3("Sauver", "Save", "Guardar"));
+    c_->pathology->setLanguage(language());
     c_->selfAssessment->setLanguage(language());
     c_->beforeAfter->setLanguage(language());
     c_->summaryPage->setLanguage(language(), state().expertMode);
@@ -362,23 +317,7 @@ void TFormPatient::loadAnamnesisTree()
 
 void TFormPatient::fillClassificationList()
 {
-    const Language lang = language();
-    c_->MemoClassification->setPlainText(QString::fromUtf8(kClassificationSource.in(lang)) + "\n"
-        + QString::fromUtf8(kClassificationReference.in(lang)) + "\n ");
-    c_->ListPatho->clear();
-    for (const VoiceDisorder& entry : state().referenceFiles.voiceDisorders.entries()) {
-        const QString code = QString::number(entry.code);
-        const QString line = code + " - " + qs(entry.label).trimmed();
-        if (code.size() >= 3 && code[1] == '0' && code[2] == '0') {
-            c_->MemoClassification->appendPlainText(line);
-            c_->ListPatho->addItem("-");
-        }
-        c_->ListPatho->addItem(line);
-    }
-    if (c_->ListPatho->count() == 0)
-        c_->ListPatho->addItem(QString::fromUtf8(kNoClassification.in(lang)));
-    else
-        c_->ListPatho->setCurrentRow(0);
+    c_->pathology->fillClassification(state().referenceFiles.voiceDisorders.entries(), language());
 }
 
 // --- The document --------------------------------------------------------------------
@@ -400,7 +339,7 @@ std::vector<std::string> TFormPatient::documentLines() const
 
 std::string TFormPatient::recordName() const
 {
-    return state().currentPatientName;
+    return c_->session->name();
 }
 
 const PatientSummary& TFormPatient::summary() const
@@ -413,58 +352,39 @@ std::string TFormPatient::summaryName() const
     return c_->summaryPage->nameBox().text().toStdString();
 }
 
-bool TFormPatient::loadDocument(const fs::path& file)
+// The message of a record operation that went wrong; true when none did.
+// A missing blank-record template goes unmentioned at the program's start.
+bool TFormPatient::report(const RecordOutcome& outcome)
 {
-    const RtfReadResult read = readRtfFile(file);
-    if (!read.ok) {
-        context().errors.DisplayError(text3(kUnreadableRecord).toStdString() + file.filename().string()
-                + " (" + read.error + ")",
-            text3(kUnreadableHint).toStdString());
-        return false;
-    }
-    showRtfDocument(read.document, *c_->RichEdit->document());
-    c_->RichEdit->document()->setModified(false);
-    c_->RichEdit->moveCursor(QTextCursor::End);
-    return true;
-}
-
-bool TFormPatient::loadTemplate()
-{
-    const fs::path file = referenceFile(recordTemplateName(language()));
-    std::error_code ignored;
-    if (!fs::exists(file, ignored)) {
-        if (c_->created)
-            context().errors.DisplayError(text3(kMissingTemplate).toStdString() + file.string(), "");
-        return false;
-    }
-    return loadDocument(file);
-}
-
-bool TFormPatient::saveDocument(const std::string& fileName)
-{
-    QTextDocument& document = *c_->RichEdit->document();
-    if (store().save(fileName, writeRtf(rtfDocumentOf(document)))) {
-        document.setModified(false);
+    const auto show = [this](const TriText& message, const std::string& subject, const std::string& hint) {
+        context().errors.DisplayError(text3(message).toStdString() + subject, hint);
+    };
+    switch (outcome.problem) {
+    case RecordProblem::None:
         return true;
+    case RecordProblem::RefusedName:
+        show(kRefusedName, outcome.subject, text3(kRefusedHint).toStdString());
+        break;
+    case RecordProblem::Unsaved:
+        show(kUnsaved, outcome.subject, text3(kUnsavedHint).toStdString());
+        break;
+    case RecordProblem::Unreadable:
+        show(kUnreadableRecord, outcome.subject + " (" + outcome.reason + ")", text3(kUnreadableHint).toStdString());
+        break;
+    case RecordProblem::NotErased:
+        show(kNotErased, outcome.subject, "");
+        break;
+    case RecordProblem::MissingTemplate:
+        if (c_->created)
+            show(kMissingTemplate, outcome.subject, "");
+        break;
     }
-    context().errors.DisplayError(text3(kUnsaved).toStdString() + (store().folder() / fileName).string(),
-        text3(kUnsavedHint).toStdString());
     return false;
 }
 
-// A record left unchanged since it was opened or saved is not written
-// again: opening a record right after the start must not replace the file
-// of an earlier unnamed record with the blank template.
-bool TFormPatient::saveOnLeave()
+void TFormPatient::showCaption()
 {
-    const std::string& name = state().currentPatientName;
-    return name.empty() || !c_->RichEdit->document()->isModified() || saveDocument(name + ".rtf");
-}
-
-void TFormPatient::setCurrentPatient(const std::string& name)
-{
-    state().currentPatientName = name;
-    setWindowTitle(text3(kCaptionPrefix) + qs(name));
+    setWindowTitle(text3(kCaptionPrefix) + qs(c_->session->name()));
 }
 
 // --- The record's handlers ----------------------------------------------------------
@@ -477,7 +397,7 @@ void TFormPatient::showEvent(QShowEvent* event)
 
 void TFormPatient::done(int result)
 {
-    saveOnLeave();
+    report(c_->session->leave());
     ToolWindow::done(result);
 }
 
@@ -493,15 +413,14 @@ void TFormPatient::FormActivate()
 void TFormPatient::refreshList()
 {
     c_->FileListBox->clear();
-    for (const std::string& name : store().list())
+    for (const std::string& name : c_->session->store().list())
         c_->FileListBox->addItem(qs(name));
 }
 
 void TFormPatient::selectCurrentPatient()
 {
-    const QString wanted = qs(state().currentPatientName + ".RTF");
     for (int i = 0; i < c_->FileListBox->count(); ++i) {
-        if (qs(withExtension(c_->FileListBox->item(i)->text().toStdString(), ".RTF")) == wanted) {
+        if (c_->session->isOpen(c_->FileListBox->item(i)->text().toStdString())) {
             c_->FileListBox->setCurrentRow(i);
             return;
         }
@@ -514,20 +433,18 @@ void TFormPatient::FileListClick()
     const QListWidgetItem* item = c_->FileListBox->currentItem();
     if (!item)
         return;
-    const std::string fileName = withExtension(item->text().toStdString(), ".RTF");
-    const std::string name = patientNameFromFileName(fileName, defaultName());
-    if (!saveOnLeave())
+    const RecordOutcome outcome = c_->session->select(item->text().toStdString());
+    report(outcome);
+    if (outcome.problem == RecordProblem::Unsaved)
         return;
     c_->summaryPage->anamnesisMemo().clear();
     c_->beforeAfter->clear();
     c_->EditNew->clear();
-    const fs::path file = store().find(fileName);
-    std::error_code ignored;
-    if (fs::exists(file, ignored) && !loadDocument(file)) {
+    if (!outcome.ok()) {
         selectCurrentPatient();
         return;
     }
-    setCurrentPatient(name);
+    showCaption();
     UpdatePatientName(0);
 }
 
@@ -541,30 +458,17 @@ void TFormPatient::FileListBoxChange()
     c_->summaryPage->RecomputeAutoevalTotal();
 }
 
-// Without its template a blank record is an empty document: the record
-// that was open must not stay on screen under the new record's name.
-void TFormPatient::showBlankRecord()
+void TFormPatient::sbNewClick()
 {
-    if (!loadTemplate()) {
-        c_->RichEdit->clear();
-        c_->RichEdit->document()->setModified(false);
-    }
-}
-
-void TFormPatient::startBlankRecord()
-{
-    showBlankRecord();
+    const RecordOutcome outcome = c_->session->startBlank();
+    report(outcome);
+    if (outcome.problem == RecordProblem::Unsaved)
+        return;
     c_->FileListBox->setCurrentRow(-1);
-    setCurrentPatient(defaultName());
+    showCaption();
     c_->EditNew->clear();
     context().recorder.resetSaveCounter();
     UpdatePatientName(1);
-}
-
-void TFormPatient::sbNewClick()
-{
-    if (saveOnLeave())
-        startBlankRecord();
 }
 
 void TFormPatient::sbClearSpaceClick()
@@ -576,18 +480,14 @@ void TFormPatient::sbSaveClick()
 {
     if (c_->EditNew->text().isEmpty())
         c_->EditNew->setText(QStringLiteral("nouveau"));
-    const std::string typed = c_->EditNew->text().toStdString();
-    const std::string fileName = withExtension(typed, ".RTF");
-    const std::string name = patientNameFromFileName(fileName, defaultName());
-    // A name without letters before its first "-" or "." would leave the
-    // record without a patient name (never saved on leave) or hidden.
-    if (leavesDataFolder(typed) || name.empty() || typed.front() == '.') {
-        context().errors.DisplayError(text3(kRefusedName).toStdString() + typed, text3(kRefusedHint).toStdString());
+    const RecordOutcome outcome = c_->session->saveAs(c_->EditNew->text().toStdString());
+    if (outcome.problem == RecordProblem::RefusedName) {
+        report(outcome);
         return;
     }
-    setCurrentPatient(name);
+    showCaption();
     UpdatePatientName(0);
-    if (saveDocument(fileName)) {
+    if (report(outcome)) {
         refreshList();
         selectCurrentPatient();
     }
@@ -595,7 +495,7 @@ void TFormPatient::sbSaveClick()
 
 void TFormPatient::sbQuitClick()
 {
-    if (saveOnLeave())
+    if (report(c_->session->leave()))
         close();
 }
 
@@ -604,14 +504,12 @@ void TFormPatient::sbErasePatientClick()
     const QListWidgetItem* item = c_->FileListBox->currentItem();
     if (!item || !item->isSelected())
         return;
-    const std::string fileName = withExtension(item->text().toStdString(), ".RTF");
-    if (!store().erase(fileName)) {
-        context().errors.DisplayError(text3(kNotErased).toStdString() + fileName, "");
+    const RecordOutcome outcome = c_->session->erase(item->text().toStdString());
+    report(outcome);
+    if (outcome.problem == RecordProblem::NotErased)
         return;
-    }
-    showBlankRecord();
     c_->EditNew->clear();
-    setCurrentPatient(defaultName());
+    showCaption();
     refreshList();
     UpdatePatientName(1);
 }
@@ -629,7 +527,7 @@ void TFormPatient::PageControlPatientChange()
 void TFormPatient::UpdatePatientName(int option)
 {
     c_->summaryPage->ResetDone();
-    const std::string& name = state().currentPatientName;
+    const std::string& name = c_->session->name();
     c_->LabelActive->setText(qs(name));
     if (option != 1 || documentLines().empty())
         return;
@@ -646,18 +544,10 @@ void TFormPatient::UpdateSummaryFromPatientFile()
     PatientSummary& summary = c_->summary;
     c_->selfAssessment->hideMarks();
     c_->summaryPage->readInto(summary);
-    std::vector<std::string> classification;
-    for (int i = 0; i < c_->ListPatho->count(); ++i)
-        classification.push_back(c_->ListPatho->item(i)->text().toStdString());
     summary.classificationChoice.clear();
-    readSummaryLines(documentLines(), language(), summary, classification);
-    if (!summary.classificationChoice.empty()) {
-        const QString choice = qs(summary.classificationChoice);
-        const auto found = c_->ListPatho->findItems(choice, Qt::MatchExactly);
-        if (!found.isEmpty())
-            c_->ListPatho->setCurrentItem(found.first());
-        c_->ComboClassification->setCurrentText(choice);
-    }
+    readSummaryLines(documentLines(), language(), summary, c_->pathology->classificationLines());
+    if (!summary.classificationChoice.empty())
+        c_->pathology->showChoice(summary.classificationChoice);
     c_->summaryPage->show(summary);
     // The track bars follow the record's self-assessment blocks; without one
     // they keep what the patient is answering.
@@ -723,32 +613,18 @@ void TFormPatient::TreeViewClick()
 
 void TFormPatient::ListPathoClick()
 {
-    if (const QListWidgetItem* item = c_->ListPatho->currentItem())
-        c_->ComboClassification->setCurrentText(item->text());
+    c_->pathology->ListPathoClick();
 }
 
 void TFormPatient::EditSearchChange()
 {
-    QComboBox* combo = c_->ComboClassification;
-    combo->clear();
-    const std::string search = c_->EditSearch->text().toStdString();
-    if (search.empty())
-        return;
-    for (int i = 1; i < c_->ListPatho->count(); ++i) {
-        const QString entry = c_->ListPatho->item(i)->text();
-        if (containsIgnoringAsciiCase(entry.toStdString(), search)) {
-            combo->addItem(entry);
-            combo->setCurrentIndex(combo->count() - 1);
-        }
-    }
+    c_->pathology->EditSearchChange();
 }
 
 void TFormPatient::sbSavePathoClick()
 {
     appendPatientLine(" ");
-    appendPatientLine(text3(kClassificationLabel).toStdString() + ": "
-            + c_->ComboClassification->currentText().toStdString(),
-        LineStyle {true});
+    appendPatientLine(text3(kClassificationLabel).toStdString() + ": " + c_->pathology->choice(), LineStyle {true});
 }
 
 void TFormPatient::sbPatientClick()
@@ -851,11 +727,6 @@ std::string TFormPatient::defaultName() const
 fs::path TFormPatient::referenceFile(const char* name) const
 {
     return context().folders.dataFolder() / "reference" / name;
-}
-
-PatientStore TFormPatient::store() const
-{
-    return PatientStore(context().folders.dataFolder());
 }
 
 } // namespace tiravel

@@ -14,8 +14,8 @@ class QShowEvent;
 namespace tiravel {
 
 class PatientFileDialogs;
-class PatientStore;
 struct PatientSummary;
+struct RecordOutcome;
 
 // The patient record: the document of the current patient, the list of the
 // records of the data folder, and the pages that feed and read the document
@@ -84,28 +84,19 @@ private:
 
     void buildLeftColumn(QWidget* panel);
     void buildAnamnesisPage();
-    void buildPathologyPage();
     void setTexts();
     void loadAnamnesisTree();
     void fillClassificationList();
     void refreshList();
     void selectCurrentPatient();
-    // Replaces the document with a record file; false (document kept) when
-    // the file cannot be read as a record.
-    bool loadDocument(const std::filesystem::path& file);
-    bool loadTemplate();
-    // Saves the document under the current patient name; false after an
-    // error message when it could not be saved.
-    bool saveOnLeave();
-    bool saveDocument(const std::string& fileName);
-    void showBlankRecord();
-    void startBlankRecord();
-    void setCurrentPatient(const std::string& name);
+    // Shows what went wrong in a record operation; true when nothing did.
+    bool report(const RecordOutcome& outcome);
+    // "Patient record of <open record's name>".
+    void showCaption();
     void updateRecording(bool before, const std::string& fileName);
     void chooseRecording(bool before);
     std::string defaultName() const;
     std::filesystem::path referenceFile(const char* name) const;
-    PatientStore store() const;
 
     std::unique_ptr<Controls> c_;
 };
