@@ -1,6 +1,7 @@
 // tiravel4-analyze: analyses WAV files as the evaluation screen does and
 // prints one JSON line per file.
 #include "evaluation/spectrum/HeadlessAnalysis.h"
+#include "shell/ProgramVersion.h"
 
 #include <cstdio>
 #include <cstring>
@@ -13,7 +14,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: tiravel4-analyze [--frames] FILE...\n"
     "Analyses each WAV file from a fresh start-up state and prints one JSON object per file on one line.\n"
-    "  --frames  also print the per-frame results [f0, energy, harmonicPoverty, noiseRatio, subharmonic]\n"
+    "  --frames   also print the per-frame results [f0, energy, harmonicPoverty, noiseRatio, subharmonic]\n"
+    "  --version  print the version and exit\n"
     "Exit code: 0 when every file loaded, 1 when one did not, 2 for bad arguments.\n";
 
 } // namespace
@@ -31,6 +33,9 @@ int main(int argc, char** argv)
             withFrames = true;
         } else if (!optionsEnded && (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0)) {
             std::fputs(kUsage, stdout);
+            return 0;
+        } else if (!optionsEnded && std::strcmp(arg, "--version") == 0) {
+            std::printf("tiravel4-analyze (TIRAVEL 4) %s\n", tiravel::programVersion());
             return 0;
         } else if (!optionsEnded && arg[0] == '-' && arg[1] != '\0') {
             std::fprintf(stderr, "tiravel4-analyze: unknown option %s\n%s", arg, kUsage);

@@ -120,6 +120,15 @@ void Program::runLauncher(const std::string& argument)
     CommandLauncher(*this).run(argument);
 }
 
+void Program::openSoundFile(const std::string& path)
+{
+    TFormSpectrumRT& screen = spectrumRT();
+    state_.analysis().toolMode = kModeSpectrumRT;
+    prepare(screen, Preparation::OptionsAndResize);
+    screen.DoLoadFile(path);
+    presenter_.showModal(screen);
+}
+
 void Program::openTool(WindowId tool, std::uint8_t toolMode, Preparation preparation)
 {
     openTool(window(tool), toolMode, preparation);

@@ -69,6 +69,10 @@ public:
     void createWindows();
     // Opens the tool that the command-line argument names, if any.
     void runLauncher(const std::string& argument);
+    // Opens a WAV file given on the command line (the desktop's "Open with"):
+    // the real-time spectrum screen is prepared as its keyword "sp" does,
+    // loads and analyses the file, then is shown modally.
+    void openSoundFile(const std::string& path);
 
     // --- Navigator ------------------------------------------------------------------
     void openTool(WindowId tool, std::uint8_t toolMode, Preparation preparation) override;

@@ -7,6 +7,7 @@
 #include "platform/qt/QtSoundPlayer.h"
 #include "shell/CommandLine.h"
 #include "shell/ProgramState.h"
+#include "shell/UserDataFolder.h"
 #include "shell/ui/TFormStart.h"
 
 #include <QApplication>
@@ -15,6 +16,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,8 +72,13 @@ std::vector<std::string> argumentsOf(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    if (tiravel::CommandLine::parse(argumentsOf(argc, argv)).help) {
+    const tiravel::CommandLine early = tiravel::CommandLine::parse(argumentsOf(argc, argv));
+    if (early.help) {
         std::fputs(tiravel::CommandLine::usage().c_str(), stdout);
+        return 0;
+    }
+    if (early.version) {
+        std::fputs(tiravel::CommandLine::versionLine().c_str(), stdout);
         return 0;
     }
     if (!displayAvailable()) {
@@ -88,6 +96,19 @@ int main(int argc, char** argv)
 
     // Qt has taken its own options out of argv.
     const tiravel::CommandLine commandLine = tiravel::CommandLine::parse(argumentsOf(argc, argv));
+    // A sound given by the desktop is named from the folder the program was
+    // started in, before the data folder's choice changes the current folder.
+    std::error_code noPath;
+    const std::string soundFile = commandLine.soundFile.empty()
+        ? std::string()
+        : std::filesystem::absolute(commandLine.soundFile, noPath).string();
+    // An installed program started where there is no data folder works on the
+    // user's own copy of the installed one.
+    const tiravel::StartFolder startFolder = tiravel::chooseStartFolder(std::filesystem::current_path(),
+        QCoreApplication::applicationDirPath().toStdString(), std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    if (startFolder.perUser)
+        std::filesystem::current_path(startFolder.folder, noPath);
+
     tiravel::ProgramState state;
     state.expertMode = commandLine.expertMode;
     tiravel::ExecPresenter presenter;
@@ -106,10 +127,16 @@ int main(int argc, char** argv)
     });
     program.createWindows();
     stopCheck.start(kStopCheckMs);
+    if (startFolder.copy && startFolder.copy->failed)
+        program.errors().DisplayError(
+            startFolder.copy->message(state.language()), startFolder.copy->title(state.language()));
     // The launcher is run once every window exists, so that each tool it
     // opens (the landmarks tool is created after the phonetogram) is ready;
     // the start window is shown only when that tool has been closed.
-    program.runLauncher(commandLine.launcherArgument);
+    if (!soundFile.empty())
+        program.openSoundFile(soundFile);
+    else
+        program.runLauncher(commandLine.launcherArgument);
     if (program.ending())
         return 0;
     program.start().show();

@@ -3,6 +3,7 @@
 #include "core/LanguageTexts.h"
 #include "platform/Shell.h"
 #include "shell/ProgramState.h"
+#include "shell/ProgramVersion.h"
 #include "shell/ui/Navigator.h"
 
 #include <QButtonGroup>
@@ -65,6 +66,7 @@ const char* const kBibliography =
 const TriText kCaption = {"A propos de TIRAVEL 4", "About TIRAVEL 4", "Acerca de TIRAVEL 4"};
 const TriText kWebText = {"Site web : ", "Web site: ", "Sitio web: "};
 const TriText kMailText = {"Écrire à l'équipe : ", "Write to the team: ", "Escribir al equipo: "};
+const TriText kVersionText = {"Version", "Version", "Versión"};
 const TriText kLanguageCaption = {"Langue", "Language", "Idioma"};
 
 QString link(const QString& lead, const char* address, const char* shown)
@@ -84,7 +86,6 @@ TFormAbout::TFormAbout(const WindowContext& context)
     , sbQuit_(new QPushButton(this))
 {
     labelTitle_->setObjectName("LabelTitle");
-    labelTitle_->setText(QStringLiteral("TIRAVEL 4"));
     QFont titleFont = labelTitle_->font();
     titleFont.setPixelSize(32);
     titleFont.setBold(true);
@@ -145,6 +146,8 @@ QLabel& TFormAbout::addSection(const char* name)
 void TFormAbout::FormCreate()
 {
     setWindowTitle(text3(kCaption));
+    labelTitle_->setText(QStringLiteral("TIRAVEL 4<br><span style=\"font-size:15px; font-weight:normal\">%1 %2</span>")
+            .arg(text3(kVersionText), QString::fromLatin1(programVersion())));
     labelDescription_->setText(text3(kDescription));
     labelRoles_->setText(text3(kRoles));
     labelThanks_->setText(text3(kThanks));

@@ -6,6 +6,7 @@
 #include "shell/AnalysisWindow.h"
 #include "shell/DataFolders.h"
 #include "shell/ProgramState.h"
+#include "shell/ProgramVersion.h"
 #include "shell/ui/Navigator.h"
 
 #include <QCloseEvent>
@@ -61,7 +62,8 @@ void TFormStart::FormCreate()
     UpdateOptions();
     state().analysis().sampleRate = kStartSampleRate;
     context().analysis.engine().AdjustSampleRate(kStartSampleRate);
-    labelVersion_->setText(QStringLiteral("TIRAVEL 4"));
+    // The name and the version of the build, fitted to the label as one text.
+    labelVersion_->setText(QString::fromUtf8("TIRAVEL 4 \u00b7 ") + QString::fromLatin1(programVersion()));
     layoutControls();
 }
 

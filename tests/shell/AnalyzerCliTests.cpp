@@ -2,6 +2,7 @@
 // the same values as the engine computes, and its exit codes.
 #include "audio/SyntheticVoice.h"
 #include "evaluation/spectrum/HeadlessAnalysis.h"
+#include "shell/ProgramVersion.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +136,13 @@ TEST_F(AnalyzerCli, BadArgumentsGiveUsage)
     const RunResult help = runAnalyzer({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.output.find("usage: tiravel4-analyze"), std::string::npos);
+}
+
+TEST_F(AnalyzerCli, VersionPrintsTheProgramsVersionWithoutAnalysing)
+{
+    const RunResult version = runAnalyzer({"--version", voice});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.output, std::string("tiravel4-analyze (TIRAVEL 4) ") + programVersion() + "\n");
 }
 
 TEST(HeadlessAnalysis, EscapesNamesIntoValidJson)

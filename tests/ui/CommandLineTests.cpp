@@ -1,7 +1,9 @@
-// The command line: --help, --expert and the launcher keyword.
+// The command line: --help, --version, --expert, the launcher keyword and a sound file.
 #include "shell/CommandLine.h"
 
 #include <gtest/gtest.h>
+
+#include <regex>
 
 namespace tiravel {
 namespace {
@@ -40,8 +42,36 @@ TEST(CommandLine, CutsTheLauncherArgumentTo250Bytes)
 TEST(CommandLine, UsageListsTheOptionsAndEveryKeyword)
 {
     const std::string usage = CommandLine::usage();
-    for (const char* word : {"--expert", "--help", "  sp ", "  pv ", "  ev ", "  ti ", "  me "})
+    for (const char* word : {"--expert", "--help", "--version", "  sp ", "  pv ", "  ev ", "  ti ", "  me "})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
+}
+
+TEST(CommandLine, AWavFileFromTheDesktopIsKeptWholeAsTheSoundToOpen)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string soundFile;
+    };
+    const std::string longPath = "/home/anne/" + std::string(260, 'v') + ".wav";
+    const Case cases[] = {
+        {{"/home/anne/Enregistrements/voix a.wav"}, "/home/anne/Enregistrements/voix a.wav"},
+        {{"--expert", "VOIX.WAV"}, "VOIX.WAV"},
+        {{longPath}, longPath},       // not cut like a launcher keyword
+        {{"sp"}, ""},
+        {{".wav"}, ""},
+        {{"voix.wav.txt"}, ""},
+        {{"sp", "voix.wav"}, ""},     // only the first argument counts
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CommandLine::parse(c.arguments).soundFile, c.soundFile) << c.arguments.front();
+}
+
+TEST(CommandLine, VersionIsAnOptionAndPrintsTheProjectsVersion)
+{
+    EXPECT_TRUE(CommandLine::parse({"--version"}).version);
+    EXPECT_TRUE(CommandLine::parse({"--version"}).launcherArgument.empty());
+    EXPECT_TRUE(std::regex_match(CommandLine::versionLine(), std::regex("TIRAVEL 4 \\(tiravel4\\) [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+        << CommandLine::versionLine();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "UiTestSupport.h"
 
 #include "shell/DataFolders.h"
+#include "shell/ProgramVersion.h"
 #include "shell/ui/TFormError.h"
 #include "shell/ui/TFormEvaluation.h"
 #include "shell/ui/TFormStart.h"
@@ -115,7 +116,9 @@ TEST(Startup, ReadsTheSettingsAndSetsTheStartValues)
     EXPECT_EQ(state.spectrumView.selectionStart, -1);
     EXPECT_EQ(state.analysis().sampleRate, 22050);
     EXPECT_DOUBLE_EQ(state.analysis().binWidth, 22050.0 / 1024);
-    EXPECT_EQ(program.start().findChild<QLabel*>("LabelVersion")->text(), "TIRAVEL 4");
+    const QString versionLabel = program.start().findChild<QLabel*>("LabelVersion")->text();
+    EXPECT_TRUE(versionLabel.startsWith("TIRAVEL 4")) << versionLabel.toStdString();
+    EXPECT_TRUE(versionLabel.contains(QString::fromLatin1(programVersion()))) << versionLabel.toStdString();
     EXPECT_EQ(program.start().optionsUpdateCount(), 1);
     EXPECT_FALSE(state.expertMode);
     EXPECT_TRUE(presenter.shown.empty());
