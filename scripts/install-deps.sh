@@ -11,6 +11,7 @@ packages=(
   pulseaudio pulseaudio-utils
   xvfb xauth
   libcurl4-openssl-dev python3 python3-aiosmtpd openssl
+  qt6-svg-dev desktop-file-utils appstream dpkg-dev
 )
 
 missing=()

@@ -11,7 +11,7 @@ bash scripts/install-deps.sh
 bash scripts/build.sh
 run=build/run
 mkdir -p "$run"
-cp -rn div_tiravel "$run"/
+cp -rn build/data/div_tiravel "$run"/
 cp -f build/guide/tiravel4_sp.pdf "$run/div_tiravel/html_sp/"
 cd "$run"
 exec ../tiravel4 "$@"
