@@ -62,8 +62,9 @@ void TFormStart::FormCreate()
     UpdateOptions();
     state().analysis().sampleRate = kStartSampleRate;
     context().analysis.engine().AdjustSampleRate(kStartSampleRate);
-    // The name and the version of the build, fitted to the label as one text.
-    labelVersion_->setText(QString::fromUtf8("TIRAVEL 4 \u00b7 ") + QString::fromLatin1(programVersion()));
+    // The label keeps the product name; the build's version shows on hovering it.
+    labelVersion_->setText(QStringLiteral("TIRAVEL 4"));
+    labelVersion_->setToolTip(QString::fromLatin1(programVersion()));
     layoutControls();
 }
 

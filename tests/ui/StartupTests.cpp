@@ -116,9 +116,9 @@ TEST(Startup, ReadsTheSettingsAndSetsTheStartValues)
     EXPECT_EQ(state.spectrumView.selectionStart, -1);
     EXPECT_EQ(state.analysis().sampleRate, 22050);
     EXPECT_DOUBLE_EQ(state.analysis().binWidth, 22050.0 / 1024);
-    const QString versionLabel = program.start().findChild<QLabel*>("LabelVersion")->text();
-    EXPECT_TRUE(versionLabel.startsWith("TIRAVEL 4")) << versionLabel.toStdString();
-    EXPECT_TRUE(versionLabel.contains(QString::fromLatin1(programVersion()))) << versionLabel.toStdString();
+    const QLabel& versionLabel = *program.start().findChild<QLabel*>("LabelVersion");
+    EXPECT_EQ(versionLabel.text(), "TIRAVEL 4");
+    EXPECT_EQ(versionLabel.toolTip(), QString::fromLatin1(programVersion()));
     EXPECT_EQ(program.start().optionsUpdateCount(), 1);
     EXPECT_FALSE(state.expertMode);
     EXPECT_TRUE(presenter.shown.empty());
