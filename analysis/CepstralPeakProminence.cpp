@@ -1,0 +1,237 @@
+#include "CepstralPeakProminence.h"
+
+#include "SincInterpolation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace tiravel {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kRate = 10000.0;          // Hz, twice the highest analysed frequency
+constexpr double kPreEmphasisHz = 50.0;
+constexpr double kWindowSeconds = 0.1;     // 2 x 3 periods of the 60 Hz floor
+constexpr double kTimeStep = 0.002;        // s
+constexpr int kFftSize = 1024;             // next power of two above the window's 1000 samples
+constexpr int kQuefrencies = kFftSize / 2 + 1;  // 0 .. 51.2 ms, 0.1 ms apart
+constexpr double kQuefrencyStep = 1.0 / kRate;  // s
+constexpr int kTimeSmoothingFrames = 5;    // 10 ms / 2 ms
+constexpr int kQuefrencySmoothingBins = 10; // 1 ms / 0.1 ms
+constexpr double kPeakLowestHz = 60.0, kPeakHighestHz = 330.0;
+
+// Moving average of `window` points centred on each point (one more on the
+// left for an even window), over the points that exist.
+void movingAverage(const double* in, double* out, int n, int window)
+{
+    for (int i = 0; i < n; ++i) {
+        int from = i - window / 2;
+        int to = i + window / 2;
+        if (window % 2 == 0)
+            --to;
+        from = std::max(from, 0);
+        to = std::min(to, n - 1);
+        double sum = 0;
+        for (int j = from; j <= to; ++j)
+            sum += in[j];
+        out[i] = sum / (to - from + 1);
+    }
+}
+
+double median(double* v, std::size_t n)
+{
+    const std::size_t middle = n / 2;
+    std::nth_element(v, v + middle, v + n);
+    if (n % 2 == 1)
+        return v[middle];
+    const double upper = v[middle];
+    const double lower = *std::max_element(v, v + middle);
+    return 0.5 * (lower + upper);
+}
+
+} // namespace
+
+// Low-pass at 5000 Hz by zeroing the spectrum above it (with 1000 zero
+// samples on each side against wrap-around), then band-limited
+// interpolation (sinc of depth 50) at 10000 Hz; pre-emphasis last.
+void CepstralPeakProminence::resample(const double* x, std::int64_t n, double sampleRate)
+{
+    const double duration = static_cast<double>(n) / sampleRate;
+    const auto outCount = static_cast<std::int64_t>(std::llround(duration * kRate));
+    sound_.resize(static_cast<std::size_t>(outCount));
+    const double* source = x;
+    if (sampleRate > kRate) {
+        constexpr std::int64_t guard = 1000;
+        std::size_t fftSize = 1;
+        while (fftSize < static_cast<std::size_t>(n + 2 * guard))
+            fftSize *= 2;
+        fftBuffer_.assign(fftSize, 0.0);
+        std::copy(x, x + n, fftBuffer_.begin() + guard);
+        fft_.forward(fftBuffer_.data(), fftSize);
+        const double upFactor = kRate / sampleRate;
+        const auto firstZero = static_cast<std::size_t>(std::floor(upFactor * static_cast<double>(fftSize))) - 1;
+        for (std::size_t i = firstZero; i < fftSize; ++i)
+            fftBuffer_[i] = 0.0;
+        fftBuffer_[1] = 0.0;
+        fft_.inverse(fftBuffer_.data(), fftSize);
+        filtered_.resize(static_cast<std::size_t>(n));
+        const double scale = 1.0 / static_cast<double>(fftSize);
+        for (std::int64_t i = 0; i < n; ++i)
+            filtered_[static_cast<std::size_t>(i)] = fftBuffer_[static_cast<std::size_t>(i + guard)] * scale;
+        source = filtered_.data();
+    }
+    const double dx = 1.0 / sampleRate;
+    const double x1 = 0.5 * dx;
+    const double dy = 1.0 / kRate;
+    const double y1 = 0.5 * (duration - static_cast<double>(outCount - 1) * dy);
+    for (std::int64_t j = 0; j < outCount; ++j) {
+        const double t = y1 + static_cast<double>(j) * dy;
+        sound_[static_cast<std::size_t>(j)] = interpolateSinc(source, 0, n - 1, (t - x1) / dx, 50);
+    }
+    const double alpha = std::exp(-2.0 * std::numbers::pi * kPreEmphasisHz * dy);
+    for (std::int64_t j = outCount - 1; j >= 1; --j)
+        sound_[static_cast<std::size_t>(j)] -= alpha * sound_[static_cast<std::size_t>(j - 1)];
+}
+
+double CepstralPeakProminence::measure(const double* x, std::int64_t n, double sampleRate)
+{
+    if (n <= 0)
+        return kNaN;
+    resample(x, n, sampleRate);
+    const auto m = static_cast<std::int64_t>(sound_.size());
+    const double duration = static_cast<double>(m) / kRate;
+    const int windowSamples = static_cast<int>(std::lround(kWindowSeconds * kRate));
+    if (duration < kWindowSeconds)
+        return kNaN;
+    const auto frames = static_cast<std::int64_t>(std::floor((duration - kWindowSeconds) / kTimeStep)) + 1;
+    const double y1 = 0.5 * (static_cast<double>(n) / sampleRate - static_cast<double>(m - 1) / kRate);
+    const double middle = y1 - 0.5 / kRate + 0.5 * duration;
+    const double t1 = middle - 0.5 * static_cast<double>(frames) * kTimeStep + 0.5 * kTimeStep;
+
+    if (window_.size() != static_cast<std::size_t>(windowSamples)) {
+        window_.resize(static_cast<std::size_t>(windowSamples));
+        const double mid = 0.5 * (windowSamples + 1);
+        const double edge = std::exp(-12.0);
+        const double span = static_cast<double>(windowSamples + 1);
+        for (int i = 1; i <= windowSamples; ++i)
+            window_[static_cast<std::size_t>(i - 1)] =
+                (std::exp(-48.0 * (i - mid) * (i - mid) / (span * span)) - edge) / (1.0 - edge);
+    }
+    cepstra_.resize(static_cast<std::size_t>(frames) * kQuefrencies);
+    fftBuffer_.resize(std::max<std::size_t>(fftBuffer_.size(), kFftSize));
+    bool anySound = false;
+    for (std::int64_t f = 0; f < frames; ++f) {
+        const double start = t1 + static_cast<double>(f) * kTimeStep - 0.5 * kWindowSeconds;
+        const auto first = static_cast<std::int64_t>(std::floor((start - y1) * kRate + 0.5));
+        double* buffer = fftBuffer_.data();
+        double mean = 0;
+        for (int i = 0; i < windowSamples; ++i) {
+            const std::int64_t j = first + i;
+            buffer[i] = j < 0 || j >= m ? 0.0 : sound_[static_cast<std::size_t>(j)];
+            mean += buffer[i];
+        }
+        mean /= windowSamples;
+        for (int i = 0; i < windowSamples; ++i)
+            buffer[i] = (buffer[i] - mean) * window_[static_cast<std::size_t>(i)];
+        std::fill(buffer + windowSamples, buffer + kFftSize, 0.0);
+        fft_.forward(buffer, kFftSize);
+        // Natural log of the power spectrum (a real, even sequence), back
+        // to quefrencies.
+        const double dc = buffer[0] * buffer[0];
+        const double nyquist = buffer[1] * buffer[1];
+        anySound = anySound || dc > 0 || nyquist > 0;
+        buffer[0] = std::log(dc + 1e-300);
+        buffer[1] = std::log(nyquist + 1e-300);
+        for (int k = 1; k < kFftSize / 2; ++k) {
+            const double power = buffer[2 * k] * buffer[2 * k] + buffer[2 * k + 1] * buffer[2 * k + 1];
+            anySound = anySound || power > 0;
+            buffer[2 * k] = std::log(power + 1e-300);
+            buffer[2 * k + 1] = 0.0;
+        }
+        fft_.inverse(buffer, kFftSize);
+        double* row = &cepstra_[static_cast<std::size_t>(f) * kQuefrencies];
+        for (int q = 0; q < kQuefrencies; ++q) {
+            const double c = buffer[q] / kFftSize;
+            row[q] = c * c;
+        }
+    }
+    if (!anySound)
+        return kNaN;
+
+    row_.resize(kQuefrencies);
+    smoothed_.resize(kQuefrencies);
+    double sum = 0;
+    for (std::int64_t f = 0; f < frames; ++f) {
+        std::int64_t from = f - kTimeSmoothingFrames / 2;
+        std::int64_t to = f + kTimeSmoothingFrames / 2;
+        from = std::max<std::int64_t>(from, 0);
+        to = std::min<std::int64_t>(to, frames - 1);
+        std::fill(row_.begin(), row_.end(), 0.0);
+        for (std::int64_t g = from; g <= to; ++g) {
+            const double* source = &cepstra_[static_cast<std::size_t>(g) * kQuefrencies];
+            for (int q = 0; q < kQuefrencies; ++q)
+                row_[static_cast<std::size_t>(q)] += source[q];
+        }
+        const double count = static_cast<double>(to - from + 1);
+        for (double& v : row_)
+            v /= count;
+        movingAverage(row_.data(), smoothed_.data(), kQuefrencies, kQuefrencySmoothingBins);
+        sum += framePeakProminence(smoothed_.data());
+    }
+    return sum / static_cast<double>(frames);
+}
+
+// The peak (dB) between 1/330 s and 1/60 s above the trend line at its
+// quefrency.
+double CepstralPeakProminence::framePeakProminence(const double* power)
+{
+    decibels_.resize(kQuefrencies);
+    for (int q = 0; q < kQuefrencies; ++q)
+        decibels_[static_cast<std::size_t>(q)] = 10.0 * std::log10(power[q] + 1e-30);
+    const double* db = decibels_.data();
+
+    // Trend line, Theil's incomplete method: the median slope of the pairs
+    // half the range apart, then the median intercept.
+    const int fitFirst = 1;
+    const int fitLast = kQuefrencies - 1;
+    const int points = fitLast - fitFirst + 1;
+    const int half = points / 2;
+    const int offset = points - half;
+    work_.resize(static_cast<std::size_t>(points));
+    for (int i = 0; i < half; ++i) {
+        const int a = fitFirst + i, b = fitFirst + i + offset;
+        work_[static_cast<std::size_t>(i)] = (db[b] - db[a]) / ((b - a) * kQuefrencyStep);
+    }
+    const double slope = median(work_.data(), static_cast<std::size_t>(half));
+    for (int i = 0; i < points; ++i)
+        work_[static_cast<std::size_t>(i)] = db[fitFirst + i] - slope * (fitFirst + i) * kQuefrencyStep;
+    const double intercept = median(work_.data(), static_cast<std::size_t>(points));
+
+    // Peak: the highest local maximum (parabolic interpolation) or window end.
+    const int first = static_cast<int>(std::ceil(1.0 / kPeakHighestHz / kQuefrencyStep));
+    const int last = static_cast<int>(std::floor(1.0 / kPeakLowestHz / kQuefrencyStep));
+    double peak = db[first];
+    double where = first;
+    if (db[last] > peak) {
+        peak = db[last];
+        where = last;
+    }
+    for (int i = first; i <= last; ++i) {
+        if (i < 1 || i + 1 >= kQuefrencies || !(db[i] > db[i - 1] && db[i] >= db[i + 1]))
+            continue;
+        const double dy = 0.5 * (db[i + 1] - db[i - 1]);
+        const double d2y = 2 * db[i] - db[i - 1] - db[i + 1];
+        const double value = d2y != 0 ? db[i] + 0.5 * dy * dy / d2y : db[i];
+        if (value > peak) {
+            peak = value;
+            where = d2y != 0 ? i + dy / d2y : i;
+        }
+    }
+    const double quefrency = std::clamp(where * kQuefrencyStep, 1.0 / kPeakHighestHz, 1.0 / kPeakLowestHz);
+    return peak - (intercept + slope * quefrency);
+}
+
+} // namespace tiravel

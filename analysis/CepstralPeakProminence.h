@@ -1,0 +1,48 @@
+#pragma once
+
+#include "FourierTransform.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace tiravel {
+
+// Smoothed cepstral peak prominence, CPPS (Hillenbrand and Houde 1996,
+// "Acoustic correlates of breathy vocal quality"; in the form of Maryn and
+// Weenink 2015, "Objective dysphonia measures in the program Praat: smoothed
+// cepstral peak prominence and acoustic voice quality index"):
+//  1. the sound low-pass filtered at and resampled to 2 x 5000 Hz, then
+//     pre-emphasised from 50 Hz;
+//  2. a power cepstrogram: Gaussian windows of 0.1 s (3 periods of a 60 Hz
+//     floor on each side) every 2 ms, each a 1024-point power spectrum whose
+//     natural log is transformed back to a power cepstrum;
+//  3. the cepstrogram averaged over 10 ms of time, then over 1 ms of
+//     quefrency (moving averages, shortened at the edges);
+//  4. per frame, in dB, the peak between 1/330 s and 1/60 s (parabolic
+//     interpolation) above a straight trend line fitted robustly (Theil's
+//     incomplete method) to the quefrencies from 1 ms to the end;
+//  5. the mean over the frames, in dB.
+// Buffers grow with the longest sound measured and are reused.
+class CepstralPeakProminence {
+public:
+    // samples[0..count-1] at sampleRate (Hz). NaN when the sound is shorter
+    // than one analysis window or silent.
+    double measure(const double* samples, std::int64_t count, double sampleRate);
+
+private:
+    void resample(const double* samples, std::int64_t count, double sampleRate);
+    double framePeakProminence(const double* powerCepstrum);
+
+    RealFourierTransform fft_;
+    std::vector<double> filtered_;    // the low-passed sound at its own rate
+    std::vector<double> sound_;       // resampled to 10000 Hz, pre-emphasised
+    std::vector<double> window_;      // the Gaussian analysis window
+    std::vector<double> cepstra_;     // frame x quefrency power cepstrogram
+    std::vector<double> row_;         // one smoothed frame
+    std::vector<double> smoothed_;    // the same after quefrency smoothing
+    std::vector<double> decibels_;
+    std::vector<double> work_;        // slopes and residuals of the line fit
+    std::vector<double> fftBuffer_;
+};
+
+} // namespace tiravel
