@@ -109,6 +109,20 @@ void JsonWriter::quoted(const std::string& text)
     out_ += '"';
 }
 
+// The measures' keys, in the order of the JSON object and the CSV columns.
+struct MeasureField {
+    const char* name;
+    double VoiceMeasures::*value;
+};
+constexpr MeasureField kMeasureFields[] = {
+    {"meanF0", &VoiceMeasures::meanF0},
+    {"jitterLocal", &VoiceMeasures::jitterLocal},
+    {"shimmerLocal", &VoiceMeasures::shimmerLocal},
+    {"shimmerLocalDb", &VoiceMeasures::shimmerLocalDb},
+    {"hnr", &VoiceMeasures::hnr},
+    {"cpps", &VoiceMeasures::cpps},
+};
+
 void writeIndicators(JsonWriter& json, const IndicatorValues& v, bool withAttack)
 {
     json.open('{');
@@ -129,7 +143,8 @@ void writeIndicators(JsonWriter& json, const IndicatorValues& v, bool withAttack
 
 } // namespace
 
-FileAnalysis analyseSoundFile(AnalysisState& state, const std::string& path, bool withFrames, ErrorReporter& errors)
+FileAnalysis analyseSoundFile(AnalysisState& state, const std::string& path, bool withFrames, ErrorReporter& errors,
+    VoiceMeasurer* measurer)
 {
     resetToStartUp(state);
     AnalysisEngine engine(state);
@@ -141,6 +156,13 @@ FileAnalysis analyseSoundFile(AnalysisState& state, const std::string& path, boo
     loadWavFile(state, path, Language::French, errors, noProgress);
     result.loadStatus = state.loadStatus;
     result.loaded = state.loadStatus == 0 && state.soundLength > 0;
+    if (measurer != nullptr) {
+        result.hasMeasures = true;
+        if (result.loaded) {
+            // soundBuffer[1..soundLength], at 22050 Hz whatever the file's rate.
+            result.measures = measurer->measure(state.soundBuffer.data() + 1, state.soundLength, state.sampleRate);
+        }
+    }
     if (!result.loaded)
         return result;
 
@@ -212,8 +234,83 @@ std::string toJson(const FileAnalysis& a, bool withFrames)
         }
         json.close(']');
     }
+    if (a.hasMeasures) {
+        json.key("measures");
+        json.open('{');
+        for (const MeasureField& field : kMeasureFields) {
+            json.key(field.name);
+            json.number(a.measures.*field.value);
+        }
+        json.close('}');
+    }
     json.close('}');
     return json.take();
+}
+
+namespace {
+
+std::string csvNumber(double v)
+{
+    if (!std::isfinite(v))
+        return {};
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", v);
+    return text;
+}
+
+// RFC 4180: a cell with a comma, a quote or a line break is quoted, its
+// quotes doubled.
+std::string csvText(const std::string& text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string::npos)
+        return text;
+    std::string out = "\"";
+    for (char c : text)
+        out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + "\"";
+}
+
+void csvIndicators(std::string& out, const IndicatorValues& v, bool withAttack)
+{
+    if (withAttack)
+        out += "," + csvNumber(v.attackAlteration);
+    out += "," + csvNumber(v.pitchInstability) + "," + csvNumber(v.amplitudeInstability) + ","
+        + csvNumber(v.noiseSignalRatio) + "," + csvNumber(v.harmonicPoverty);
+}
+
+} // namespace
+
+std::string csvHeader(bool withMeasures)
+{
+    std::string header = "file,loadStatus,soundLength,energyFrameCount,f0SmoothCount,levelJumpOffset,"
+                         "markerFrames.0,markerFrames.1,markerFrames.2,attackFound,selectionMeanF0,soundMeanDb,"
+                         "f0SpikeCount,indicators.attackAlteration,indicators.pitchInstability,"
+                         "indicators.amplitudeInstability,indicators.noiseSignalRatio,indicators.harmonicPoverty,"
+                         "oneSecond.pitchInstability,oneSecond.amplitudeInstability,oneSecond.noiseSignalRatio,"
+                         "oneSecond.harmonicPoverty";
+    if (withMeasures) {
+        for (const MeasureField& field : kMeasureFields)
+            header += std::string(",measures.") + field.name;
+    }
+    return header;
+}
+
+std::string toCsvRow(const FileAnalysis& a, bool withMeasures)
+{
+    std::string out = csvText(a.file);
+    for (std::int64_t v : {std::int64_t{a.loadStatus}, std::int64_t{a.soundLength}, std::int64_t{a.energyFrameCount},
+             std::int64_t{a.f0SmoothCount}, std::int64_t{a.levelJumpOffset}, std::int64_t{a.markerFrames[0]},
+             std::int64_t{a.markerFrames[1]}, std::int64_t{a.markerFrames[2]}})
+        out += "," + std::to_string(v);
+    out += a.attackFound ? ",true" : ",false";
+    out += "," + csvNumber(a.selectionMeanF0) + "," + csvNumber(a.soundMeanDb) + "," + std::to_string(a.f0SpikeCount);
+    csvIndicators(out, a.indicators, true);
+    csvIndicators(out, a.oneSecond, false);
+    if (withMeasures) {
+        for (const MeasureField& field : kMeasureFields)
+            out += "," + csvNumber(a.measures.*field.value);
+    }
+    return out;
 }
 
 } // namespace tiravel

@@ -2,6 +2,7 @@
 
 #include "analysis/AnalysisState.h"
 #include "analysis/IndicatorValues.h"
+#include "analysis/VoiceMeasures.h"
 #include "platform/ErrorReporter.h"
 
 #include <cstdint>
@@ -32,6 +33,8 @@ struct FileAnalysis {
     IndicatorValues indicators;  // whole sound; attackAlteration from the attack window
     IndicatorValues oneSecond;   // between markerFrames[1] and markerFrames[2] (no attack value)
     std::vector<FrameResult> frames; // frames 1..energyFrameCount, when asked for
+    bool hasMeasures = false;        // the standard voice measures were asked for
+    VoiceMeasures measures;          // of the whole sound as read (NaN = no value)
 };
 
 // Analyses one WAV file as the evaluation screen does on loading, from a
@@ -39,10 +42,20 @@ struct FileAnalysis {
 // alteration, the whole-sound indicators, then the one-second indicators.
 // `state` is reset to its start-up values first; it is large, so callers
 // keep one and reuse it.
-FileAnalysis analyseSoundFile(AnalysisState& state, const std::string& path, bool withFrames, ErrorReporter& errors);
+// With a `measurer`, the standard voice measures of the samples as read are
+// added (they do not change the indicators).
+FileAnalysis analyseSoundFile(AnalysisState& state, const std::string& path, bool withFrames, ErrorReporter& errors,
+    VoiceMeasurer* measurer = nullptr);
 
 // One line of JSON (no newline) with the analyser's fixed keys; numbers are
-// printed with 17 significant digits.
+// printed with 17 significant digits, a missing value as null. A "measures"
+// object ends the line when the measures were computed.
 std::string toJson(const FileAnalysis& analysis, bool withFrames);
+
+// The same keys, flattened with dots ("indicators.pitchInstability",
+// "markerFrames.0"), as one CSV header line and one row per file (no
+// newline; decimal point; an empty cell for a missing value; no frames).
+std::string csvHeader(bool withMeasures);
+std::string toCsvRow(const FileAnalysis& analysis, bool withMeasures);
 
 } // namespace tiravel

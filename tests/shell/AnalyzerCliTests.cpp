@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <cstdio>
 #include <memory>
 #include <regex>
@@ -133,9 +137,141 @@ TEST_F(AnalyzerCli, BadArgumentsGiveUsage)
     EXPECT_EQ(runAnalyzer({}).exitCode, 2);
     EXPECT_EQ(runAnalyzer({"--bogus", voice}).exitCode, 2);
     EXPECT_EQ(runAnalyzer({"--frames"}).exitCode, 2);
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+             {"--jobs", "0", voice}, {"--jobs", "two", voice}, {"--jobs"}, {"--frames", "--csv", voice}})
+        EXPECT_EQ(runAnalyzer(bad).exitCode, 2) << bad[0] << " " << bad[1];
     const RunResult help = runAnalyzer({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.output.find("usage: tiravel4-analyze"), std::string::npos);
+    for (const char* key : {"--measures", "--csv", "--jobs", "--recursive", "meanF0", "jitterLocal", "shimmerLocal",
+             "shimmerLocalDb", "hnr", "cpps", "docs/validity.md"})
+        EXPECT_NE(help.output.find(key), std::string::npos) << key << " is documented";
+}
+
+TEST_F(AnalyzerCli, MeasuresEndTheLineAndLeaveTheOtherKeysAlone)
+{
+    const RunResult plain = runAnalyzer({voice});
+    const RunResult measured = runAnalyzer({"--measures", voice});
+    ASSERT_EQ(measured.exitCode, 0);
+    const std::string prefix = plain.output.substr(0, plain.output.size() - 2);  // without "}\n"
+    ASSERT_EQ(measured.output.substr(0, prefix.size()), prefix) << "the existing keys are unchanged";
+
+    auto state = std::make_unique<AnalysisState>();
+    test::RecordingErrorReporter errors;
+    VoiceMeasurer measurer;
+    const FileAnalysis expected = analyseSoundFile(*state, voice, false, errors, &measurer);
+    EXPECT_EQ(measured.output, toJson(expected, false) + "\n");
+    const std::regex measures(R"(,"measures":\{"meanF0":[-0-9.e+]+,"jitterLocal":[-0-9.e+]+,"shimmerLocal":[-0-9.e+]+,)"
+                              R"("shimmerLocalDb":[-0-9.e+]+,"hnr":[-0-9.e+]+,"cpps":[-0-9.e+]+\}\}\n$)");
+    EXPECT_TRUE(std::regex_search(measured.output, measures)) << measured.output;
+    EXPECT_NEAR(expected.measures.meanF0, 220, 1.1);
+    EXPECT_NEAR(expected.measures.jitterLocal, 0.3 * 2 / std::sqrt(3.14159265), 0.15) << "0.3 % period deviations";
+    EXPECT_EQ(expected.indicators.pitchInstability, analyseSoundFile(*state, voice, false, errors).indicators.pitchInstability)
+        << "measuring does not change the indicators";
+}
+
+TEST_F(AnalyzerCli, NoMeasureOfAFileWithoutAVoice)
+{
+    const std::string silent = folder.path("silence.wav").string();
+    test::writeFile(silent, test::wavBytes(std::vector<std::int16_t>(22050, 0)));
+    const RunResult run = runAnalyzer({"--measures", silent});
+    EXPECT_NE(run.output.find(R"("measures":{"meanF0":null,"jitterLocal":null,"shimmerLocal":null,)"
+                              R"("shimmerLocalDb":null,"hnr":null,"cpps":null}})"),
+        std::string::npos)
+        << run.output;
+}
+
+// A batch folder: voices in a scrambled order of creation, a sub-folder, a
+// file that is not a WAV and a WAV file that is broken.
+class AnalyzerBatch : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directories(folder.path("sub"));
+        for (const auto& [name, f0] : std::vector<std::pair<std::string, double>>{
+                 {"c.wav", 150}, {"a.wav", 260}, {"B.WAV", 200}, {"sub/d.wav", 320}}) {
+            VoiceSpec spec;
+            spec.f0Hz = f0;
+            spec.seconds = 0.6;
+            spec.jitter = 0.01;
+            test::writeFile(folder.path(name), test::wavBytes(synthesizeVoice(spec)));
+        }
+        test::writeFile(folder.path("broken.wav"), {'R', 'I', 'F', 'F', 0, 0});
+        test::writeFile(folder.path("notes.txt"), {'x'});
+        root = folder.path("").string();
+    }
+    TempFolder folder;
+    std::string root;
+};
+
+TEST_F(AnalyzerBatch, FoldersGiveTheirWavFilesSortedAndJobsKeepTheOrder)
+{
+    const RunResult one = runAnalyzer({"--measures", root});
+    EXPECT_EQ(one.exitCode, 1) << "the broken file does not load";
+    const std::vector<std::string> out = lines(one.output);
+    ASSERT_EQ(out.size(), 4u) << one.output;
+    const std::vector<std::string> order{"B.WAV", "a.wav", "broken.wav", "c.wav"};
+    for (std::size_t i = 0; i < order.size(); ++i)
+        EXPECT_NE(out[i].find(order[i] + "\""), std::string::npos) << i << ": " << out[i];
+
+    const RunResult recursive = runAnalyzer({"--recursive", "--measures", root});
+    ASSERT_EQ(lines(recursive.output).size(), 5u);
+    EXPECT_NE(lines(recursive.output)[4].find("sub/d.wav"), std::string::npos);
+
+    for (const char* jobs : {"2", "3", "8"}) {
+        const RunResult parallel = runAnalyzer({"--jobs", jobs, "--recursive", "--measures", root});
+        EXPECT_EQ(parallel.output, recursive.output) << "--jobs " << jobs << ": same lines, same order";
+        EXPECT_EQ(parallel.exitCode, 1);
+    }
+}
+
+TEST_F(AnalyzerBatch, CsvHasOneHeaderAndTheJsonValuesFlattened)
+{
+    const RunResult csv = runAnalyzer({"--csv", "--measures", "--jobs=2", root});
+    const std::vector<std::string> out = lines(csv.output);
+    ASSERT_EQ(out.size(), 5u) << csv.output;
+    const std::string header = out[0];
+    EXPECT_EQ(header.rfind("file,loadStatus,soundLength,", 0), 0u);
+    EXPECT_NE(header.find(",indicators.pitchInstability,"), std::string::npos);
+    EXPECT_NE(header.find(",markerFrames.0,markerFrames.1,markerFrames.2,"), std::string::npos);
+    EXPECT_NE(header.find(",oneSecond.harmonicPoverty,measures.meanF0,measures.jitterLocal,measures.shimmerLocal,"
+                          "measures.shimmerLocalDb,measures.hnr,measures.cpps"),
+        std::string::npos);
+    const auto cells = [](const std::string& row) {
+        std::vector<std::string> out;
+        std::size_t start = 0;
+        for (std::size_t comma; (comma = row.find(',', start)) != std::string::npos; start = comma + 1)
+            out.push_back(row.substr(start, comma - start));
+        out.push_back(row.substr(start));
+        return out;
+    };
+    const std::vector<std::string> names = cells(header);
+    for (std::size_t r = 1; r < out.size(); ++r)
+        EXPECT_EQ(cells(out[r]).size(), names.size()) << out[r];
+
+    // The row of a.wav holds the same numbers as its JSON line.
+    const std::vector<std::string> row = cells(out[2]);
+    ASSERT_NE(row[0].find("a.wav"), std::string::npos);
+    const std::string json = runAnalyzer({"--measures", folder.path("a.wav").string()}).output;
+    for (const char* key : {"selectionMeanF0", "pitchInstability", "meanF0", "cpps"}) {
+        const std::size_t at = json.find(std::string("\"") + key + "\":");
+        const std::string value = json.substr(at + std::strlen(key) + 3, json.find_first_of(",}", at) - at - std::strlen(key) - 3);
+        const auto column = std::find_if(names.begin(), names.end(), [&](const std::string& name) {
+            return name == key || name.ends_with(std::string(".") + key);
+        });
+        ASSERT_NE(column, names.end()) << key;
+        EXPECT_EQ(row[static_cast<std::size_t>(column - names.begin())], value) << key;
+    }
+    // The broken file: its row is there, its measures empty.
+    EXPECT_NE(out[3].find("broken.wav,"), std::string::npos);
+    EXPECT_EQ(out[3].substr(out[3].size() - 6), ",,,,,,");
+}
+
+TEST(HeadlessAnalysis, CsvQuotesNamesThatNeedIt)
+{
+    FileAnalysis a;
+    a.file = "voix, \"forte\".wav";
+    EXPECT_EQ(toCsvRow(a, false).rfind(R"("voix, ""forte"".wav",0,)", 0), 0u) << toCsvRow(a, false);
 }
 
 TEST_F(AnalyzerCli, VersionPrintsTheProgramsVersionWithoutAnalysing)
