@@ -12,6 +12,7 @@ packages=(
   xvfb xauth
   libcurl4-openssl-dev python3 python3-aiosmtpd openssl
   qt6-svg-dev desktop-file-utils appstream dpkg-dev
+  praat
 )
 
 missing=()
