@@ -70,13 +70,13 @@ void CepstralPeakProminence::resample(const double* x, std::int64_t n, double sa
             fftSize *= 2;
         fftBuffer_.assign(fftSize, 0.0);
         std::copy(x, x + n, fftBuffer_.begin() + guard);
-        fft_.forward(fftBuffer_.data(), fftSize);
+        filterFft_.forward(fftBuffer_.data(), fftSize);
         const double upFactor = kRate / sampleRate;
         const auto firstZero = static_cast<std::size_t>(std::floor(upFactor * static_cast<double>(fftSize))) - 1;
         for (std::size_t i = firstZero; i < fftSize; ++i)
             fftBuffer_[i] = 0.0;
         fftBuffer_[1] = 0.0;
-        fft_.inverse(fftBuffer_.data(), fftSize);
+        filterFft_.inverse(fftBuffer_.data(), fftSize);
         filtered_.resize(static_cast<std::size_t>(n));
         const double scale = 1.0 / static_cast<double>(fftSize);
         for (std::int64_t i = 0; i < n; ++i)
@@ -87,9 +87,51 @@ void CepstralPeakProminence::resample(const double* x, std::int64_t n, double sa
     const double x1 = 0.5 * dx;
     const double dy = 1.0 / kRate;
     const double y1 = 0.5 * (duration - static_cast<double>(outCount - 1) * dy);
-    for (std::int64_t j = 0; j < outCount; ++j) {
-        const double t = y1 + static_cast<double>(j) * dy;
-        sound_[static_cast<std::size_t>(j)] = interpolateSinc(source, 0, n - 1, (t - x1) / dx, 50);
+    const auto position = [&](std::int64_t j) { return (y1 + static_cast<double>(j) * dy - x1) / dx; };
+    // The output grid falls on the input grid with the same fractions every
+    // `period` outputs (200 outputs per 441 inputs from 22050 Hz): the sinc
+    // weights of each fraction are computed once.
+    constexpr int depth = 50;
+    const double ratio = sampleRate / kRate;
+    int period = 0;
+    for (int p = 1; p <= 1000 && period == 0; ++p) {
+        if (std::fabs(p * ratio - std::round(p * ratio)) < 1e-9)
+            period = p;
+    }
+    if (period > 0) {
+        const std::int64_t advance = std::llround(period * ratio);
+        phaseWeights_.resize(static_cast<std::size_t>(period) * 2 * depth);
+        phaseLeft_.resize(static_cast<std::size_t>(period));
+        for (int ph = 0; ph < period; ++ph) {
+            const double r = position(ph);
+            const auto left = static_cast<std::int64_t>(std::floor(r));
+            phaseLeft_[static_cast<std::size_t>(ph)] = left;
+            double* w = &phaseWeights_[static_cast<std::size_t>(ph) * 2 * depth];
+            if (r == static_cast<double>(left)) {
+                std::fill(w, w + 2 * depth, 0.0);
+                w[depth - 1] = 1.0;
+            } else {
+                sincWeights(r - static_cast<double>(left), depth, w);
+            }
+        }
+        for (std::int64_t j = 0; j < outCount; ++j) {
+            const auto ph = static_cast<std::size_t>(j % period);
+            const std::int64_t left = phaseLeft_[ph] + (j / period) * advance;
+            double value;
+            if (left - depth + 1 >= 0 && left + depth <= n - 1) {
+                const double* w = &phaseWeights_[ph * 2 * depth];
+                const double* in = source + (left - depth + 1);
+                value = 0;
+                for (int k = 0; k < 2 * depth; ++k)
+                    value += in[k] * w[k];
+            } else {
+                value = interpolateSinc(source, 0, n - 1, position(j), depth);
+            }
+            sound_[static_cast<std::size_t>(j)] = value;
+        }
+    } else {
+        for (std::int64_t j = 0; j < outCount; ++j)
+            sound_[static_cast<std::size_t>(j)] = interpolateSinc(source, 0, n - 1, position(j), depth);
     }
     const double alpha = std::exp(-2.0 * std::numbers::pi * kPreEmphasisHz * dy);
     for (std::int64_t j = outCount - 1; j >= 1; --j)

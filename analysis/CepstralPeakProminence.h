@@ -33,7 +33,12 @@ private:
     void resample(const double* samples, std::int64_t count, double sampleRate);
     double framePeakProminence(const double* powerCepstrum);
 
-    RealFourierTransform fft_;
+    RealFourierTransform fft_;        // 1024 points, the frames
+    RealFourierTransform filterFft_;  // the whole sound, the anti-aliasing filter
+    // Resampling weights of each phase of the output grid on the input grid
+    // (phases x taps), when the ratio of the rates repeats after few samples.
+    std::vector<double> phaseWeights_;
+    std::vector<std::int64_t> phaseLeft_;  // input sample left of each phase's first output
     std::vector<double> filtered_;    // the low-passed sound at its own rate
     std::vector<double> sound_;       // resampled to 10000 Hz, pre-emphasised
     std::vector<double> window_;      // the Gaussian analysis window

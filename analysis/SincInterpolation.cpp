@@ -1,6 +1,7 @@
 #include "SincInterpolation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 
 namespace tiravel {
@@ -24,48 +25,54 @@ double interpolateSinc(const double* y, std::int64_t first, std::int64_t last, d
         return y[static_cast<std::int64_t>(std::floor(x + 0.5))];
     if (maxDepth == 1)
         return y[midLeft] + (x - static_cast<double>(midLeft)) * (y[midRight] - y[midLeft]);
-    const std::int64_t left = midRight - maxDepth;
-    const std::int64_t right = midLeft + maxDepth;
-    const double pi = std::numbers::pi;
+    double weights[2 * 700];
+    const int d = static_cast<int>(std::min<std::int64_t>(maxDepth, 700));
+    sincWeights(x - static_cast<double>(midLeft), d, weights);
+    const double* samples = y + (midLeft - d + 1);
     double result = 0.0;
-    // Left side: distances x - midLeft, x - midLeft + 1, ...; the taper
-    // reaches zero at distance x - left + 1. sin(pi d) alternates in sign,
-    // cos of the taper angle advances by a fixed rotation.
-    {
-        double a = pi * (x - static_cast<double>(midLeft));
-        double halfSinA = 0.5 * std::sin(a);
-        const double width = x - static_cast<double>(left) + 1.0;
-        const double aa = a / width;
-        const double step = pi / width;
-        double c = std::cos(aa), s = std::sin(aa);
-        const double cs = std::cos(step), ss = std::sin(step);
-        for (std::int64_t ix = midLeft; ix >= left; --ix) {
-            result += y[ix] * (halfSinA / a * (1.0 + c));
-            a += pi;
-            halfSinA = -halfSinA;
-            const double nc = c * cs - s * ss;
-            s = s * cs + c * ss;
-            c = nc;
-        }
-    }
-    {
-        double a = pi * (static_cast<double>(midRight) - x);
-        double halfSinA = 0.5 * std::sin(a);
-        const double width = static_cast<double>(right) - x + 1.0;
-        const double aa = a / width;
-        const double step = pi / width;
-        double c = std::cos(aa), s = std::sin(aa);
-        const double cs = std::cos(step), ss = std::sin(step);
-        for (std::int64_t ix = midRight; ix <= right; ++ix) {
-            result += y[ix] * (halfSinA / a * (1.0 + c));
-            a += pi;
-            halfSinA = -halfSinA;
-            const double nc = c * cs - s * ss;
-            s = s * cs + c * ss;
-            c = nc;
-        }
-    }
+    for (int k = 0; k < 2 * d; ++k)
+        result += samples[k] * weights[k];
     return result;
+}
+
+void sincWeights(double fraction, int depth, double* weights)
+{
+    const double pi = std::numbers::pi;
+    // Left side: distances fraction, fraction + 1, ...; the taper reaches
+    // zero at distance fraction + depth. sin(pi d) alternates in sign, the
+    // cosine of the taper angle advances by a fixed rotation.
+    {
+        double a = pi * fraction;
+        double halfSinA = 0.5 * std::sin(a);
+        const double width = fraction + depth;
+        const double step = pi / width;
+        double c = std::cos(a / width), s = std::sin(a / width);
+        const double cs = std::cos(step), ss = std::sin(step);
+        for (int k = depth - 1; k >= 0; --k) {
+            weights[k] = halfSinA / a * (1.0 + c);
+            a += pi;
+            halfSinA = -halfSinA;
+            const double nc = c * cs - s * ss;
+            s = s * cs + c * ss;
+            c = nc;
+        }
+    }
+    {
+        double a = pi * (1.0 - fraction);
+        double halfSinA = 0.5 * std::sin(a);
+        const double width = depth + 1.0 - fraction;
+        const double step = pi / width;
+        double c = std::cos(a / width), s = std::sin(a / width);
+        const double cs = std::cos(step), ss = std::sin(step);
+        for (int k = depth; k < 2 * depth; ++k) {
+            weights[k] = halfSinA / a * (1.0 + c);
+            a += pi;
+            halfSinA = -halfSinA;
+            const double nc = c * cs - s * ss;
+            s = s * cs + c * ss;
+            c = nc;
+        }
+    }
 }
 
 double improveMaximumSinc(const double* y, std::int64_t first, std::int64_t last, std::int64_t i, int depth,

@@ -11,6 +11,11 @@ namespace tiravel {
 // of the data; an index outside [first, last] gives the end value.
 double interpolateSinc(const double* y, std::int64_t first, std::int64_t last, double x, int depth);
 
+// The weights interpolateSinc gives to the 2 x depth samples
+// midLeft - depth + 1 .. midLeft + depth around x = midLeft + fraction
+// (0 < fraction < 1, depth >= 2), for filters applied many times.
+void sincWeights(double fraction, int depth, double* weights);
+
 // The maximum of the sinc interpolation of y near the local maximum at
 // index i, searched between i - 1 and i + 1 with Brent's method (tolerance
 // 1e-10 in index units); `xAtMaximum` receives its real index.

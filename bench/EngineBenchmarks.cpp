@@ -1,6 +1,9 @@
-// Speed of the analysis engine: one live buffer, one spectrum, and the whole
-// analysis of a 20-second voice file as the headless analyser runs it.
+// Speed of the analysis engine: one live buffer, one spectrum, the whole
+// analysis of a 20-second voice file as the headless analyser runs it, the
+// standard voice measures of a 20-second voice (each alone and all five),
+// and the set-up of a fresh analysis state.
 #include "analysis/AnalysisEngine.h"
+#include "analysis/VoiceMeasures.h"
 #include "audio/SyntheticVoice.h"
 #include "audio/WavWriter.h"
 #include "evaluation/spectrum/HeadlessAnalysis.h"
@@ -80,6 +83,69 @@ void BM_AnalyseTwentySecondFile(benchmark::State& run)
     std::filesystem::remove(file);
 }
 BENCHMARK(BM_AnalyseTwentySecondFile)->Unit(benchmark::kMillisecond);
+
+std::vector<double> voiceSamples(double seconds)
+{
+    const std::vector<std::int16_t> samples = voice(seconds);
+    return std::vector<double>(samples.begin(), samples.end());
+}
+
+// The five measures (meanF0, jitter and shimmer on the same pulses, hnr,
+// cpps) of a 20-second voice, with buffers already grown by a first call.
+void BM_VoiceMeasuresTwentySeconds(benchmark::State& run)
+{
+    const std::vector<double> x = voiceSamples(20.0);
+    VoiceMeasurer measurer;
+    const auto n = static_cast<std::int64_t>(x.size());
+    measurer.measure(x.data(), n, 22050);
+    for (auto _ : run) {
+        VoiceMeasures m = measurer.measure(x.data(), n, 22050);
+        benchmark::DoNotOptimize(m.cpps);
+    }
+}
+BENCHMARK(BM_VoiceMeasuresTwentySeconds)->Unit(benchmark::kMillisecond);
+
+// Each part of the measures alone on the same voice: 0 the pitch (meanF0),
+// 1 the pitch and the glottal pulses (jitter, shimmer), 2 the harmonicity,
+// 3 the cepstral peak prominence.
+void BM_VoiceMeasurePartTwentySeconds(benchmark::State& run)
+{
+    const std::vector<double> x = voiceSamples(20.0);
+    const auto n = static_cast<std::int64_t>(x.size());
+    CrossCorrelationPitch pitch;
+    GlottalPulses pulses;
+    CepstralPeakProminence cepstrum;
+    for (auto _ : run) {
+        switch (run.range(0)) {
+        case 0:
+            pitch.analyse(x.data(), n, 22050, VoiceMeasurer::pitchSettings());
+            benchmark::DoNotOptimize(pitch.meanF0());
+            break;
+        case 1:
+            pitch.analyse(x.data(), n, 22050, VoiceMeasurer::pitchSettings());
+            pulses.find(x.data(), n, 22050, pitch);
+            benchmark::DoNotOptimize(jitterLocal(pulses.times(), PerturbationSettings{}));
+            break;
+        case 2:
+            pitch.analyse(x.data(), n, 22050, VoiceMeasurer::harmonicitySettings(22050));
+            benchmark::DoNotOptimize(pitch.best(0).strength);
+            break;
+        default:
+            benchmark::DoNotOptimize(cepstrum.measure(x.data(), n, 22050));
+        }
+    }
+}
+BENCHMARK(BM_VoiceMeasurePartTwentySeconds)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// A fresh analysis state, as each file of the analyser gets one.
+void BM_FreshAnalysisState(benchmark::State& run)
+{
+    for (auto _ : run) {
+        auto state = std::make_unique<AnalysisState>();
+        benchmark::DoNotOptimize(state->soundBuffer.data());
+    }
+}
+BENCHMARK(BM_FreshAnalysisState)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,21 +1,24 @@
 // Writes the sample voice of the data folder: three seconds of a sustained
 // vowel on 180 Hz (24 harmonics falling as 1/h) with a light vibrato, jitter,
 // shimmer and breath, after 0.3 s of silence, as a 16-bit mono 22050 Hz WAV
-// file.
+// file. An optional second argument sets another length in seconds (the
+// speed benchmarks use it for longer voices).
 #include "audio/SyntheticVoice.h"
 #include "audio/WavWriter.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: tiravel4-sample-voice FILE.wav\n");
+    const double seconds = argc == 3 ? std::atof(argv[2]) : 3.0;
+    if (argc < 2 || argc > 3 || !(seconds > 0 && seconds <= 22)) {
+        std::fprintf(stderr, "usage: tiravel4-sample-voice FILE.wav [SECONDS (at most 22)]\n");
         return 2;
     }
     tiravel::VoiceSpec voice;
     voice.f0Hz = 180;
-    voice.seconds = 3.0;
+    voice.seconds = seconds;
     voice.leadingSilenceSeconds = 0.3;
     voice.attackSeconds = 0.05;
     voice.vibratoHz = 5;
