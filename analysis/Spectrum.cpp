@@ -35,13 +35,13 @@ Spectrum::Spectrum(AnalysisState& state)
 {
     // Bit-reversal permutation, the classic j-loop, recorded once as swaps.
     int j = 0;
-    for (int i = 0; i < kFrameLength - 1; ++i) {
+    for (int i = 0; i < kHalf - 1; ++i) {
         if (i < j) {
             swapPairs_[2 * swapPairCount_] = static_cast<std::uint16_t>(i);
             swapPairs_[2 * swapPairCount_ + 1] = static_cast<std::uint16_t>(j);
             ++swapPairCount_;
         }
-        int k = kFrameLength / 2;
+        int k = kHalf / 2;
         while (k <= j) {
             j -= k;
             k /= 2;
@@ -50,7 +50,7 @@ Spectrum::Spectrum(AnalysisState& state)
     }
     // Twiddles of each stage, by the same rotation recurrence the butterfly
     // loop would run, so the precomputed values are the recurrence's values.
-    for (int halfSpan = 1; halfSpan < kFrameLength; halfSpan *= 2) {
+    for (int halfSpan = 1; halfSpan < kHalf; halfSpan *= 2) {
         const double theta = std::numbers::pi / halfSpan;
         const double sr = std::cos(theta);
         const double si = -std::sin(theta);
@@ -63,6 +63,11 @@ Spectrum::Spectrum(AnalysisState& state)
             wi = wr * si + wi * sr;
             wr = nextRe;
         }
+    }
+    for (int k = 0; k < kHalf; ++k) {
+        const double angle = 2 * std::numbers::pi * k / kFrameLength;
+        splitRe_[k] = std::cos(angle);
+        splitIm_[k] = -std::sin(angle);
     }
 }
 
@@ -96,7 +101,7 @@ void Spectrum::transform(double* re, double* im) const
     }
     // First stage: the twiddle is exactly (1, 0), so the products are the
     // samples themselves.
-    for (int i = 0; i < kFrameLength; i += 2) {
+    for (int i = 0; i < kHalf; i += 2) {
         const double tr = re[i + 1];
         const double ti = im[i + 1];
         re[i + 1] = re[i] - tr;
@@ -106,35 +111,59 @@ void Spectrum::transform(double* re, double* im) const
     }
     // Later stages, block by block so that the butterflies of one block run
     // over consecutive entries; each butterfly uses its group's twiddle.
-    for (int halfSpan = 2; halfSpan < kFrameLength; halfSpan *= 2) {
+    for (int halfSpan = 2; halfSpan < kHalf; halfSpan *= 2) {
         const double* wRe = twiddleRe_.data() + halfSpan;
         const double* wIm = twiddleIm_.data() + halfSpan;
-        for (int block = 0; block < kFrameLength; block += 2 * halfSpan)
+        for (int block = 0; block < kHalf; block += 2 * halfSpan)
             butterflies(re + block, im + block, re + block + halfSpan, im + block + halfSpan, wRe, wIm, halfSpan);
     }
 }
 
 void Spectrum::ComputeFFT(std::int32_t soundOffset)
 {
-    std::array<double, kFrameLength + 1> re;
-    std::array<double, kFrameLength + 1> im{};
+    // Even samples in re, odd samples in im; point 1024 of the window is 0
+    // and outside the transform. Dividing by 1024 is multiplying by its
+    // exact inverse, a power of two.
+    constexpr double scale = 1.0 / 1024;
+    std::array<double, kHalf> re;
+    std::array<double, kHalf> im;
     const double* samples = state_.soundBuffer.data();
     const double* window = state_.fftWindow.data();
     if (soundOffset >= 0 && soundOffset <= kMaxSoundSamples - kFrameLength) {
-        for (int i = 0; i <= kFrameLength; ++i)
-            re[i] = samples[soundOffset + i] / 1024 * window[i];
+        const double* frame = samples + soundOffset;
+        for (int i = 0; i < kHalf; ++i) {
+            re[i] = frame[2 * i] * scale * window[2 * i];
+            im[i] = frame[2 * i + 1] * scale * window[2 * i + 1];
+        }
     } else {
         // Reads past the end of the buffer repeat its last sample.
-        for (int i = 0; i <= kFrameLength; ++i) {
-            const std::int64_t j = std::clamp<std::int64_t>(std::int64_t{i} + soundOffset, 0, kMaxSoundSamples);
-            re[i] = samples[j] / 1024 * window[i];
+        const auto sample = [&](int i) {
+            return samples[std::clamp<std::int64_t>(std::int64_t{i} + soundOffset, 0, kMaxSoundSamples)];
+        };
+        for (int i = 0; i < kHalf; ++i) {
+            re[i] = sample(2 * i) * scale * window[2 * i];
+            im[i] = sample(2 * i + 1) * scale * window[2 * i + 1];
         }
     }
     transform(re.data(), im.data());
 
+    // X(k) = E(k) + W^k O(k) with E, O the spectra of the even and odd
+    // samples: E(k) = (Z(k) + conj Z(512 - k)) / 2, O(k) = (Z(k) - conj Z(512 - k)) / 2i.
     double* spectrum = state_.spectrum.data();
-    for (int k = 0; k <= 512; ++k)
-        spectrum[k] = 0.02 * std::sqrt(re[k] * re[k] + im[k] * im[k]);
+    spectrum[0] = 0.02 * std::fabs(re[0] + im[0]);
+    spectrum[kHalf] = 0.02 * std::fabs(re[0] - im[0]);
+    for (int k = 1; k < kHalf; ++k) {
+        const int m = kHalf - k;
+        const double er = 0.5 * (re[k] + re[m]);
+        const double ei = 0.5 * (im[k] - im[m]);
+        const double orr = 0.5 * (im[k] + im[m]);
+        const double oi = -0.5 * (re[k] - re[m]);
+        const double tr = splitRe_[k] * orr - splitIm_[k] * oi;
+        const double ti = splitRe_[k] * oi + splitIm_[k] * orr;
+        const double xr = er + tr;
+        const double xi = ei + ti;
+        spectrum[k] = 0.02 * std::sqrt(xr * xr + xi * xi);
+    }
     // Low-frequency attenuation: bin 0 becomes 0, bin energyLowBin is unchanged.
     const int lowBin = std::min(state_.energyLowBin, 512);
     spectrum[0] = 0.0;
@@ -142,17 +171,16 @@ void Spectrum::ComputeFFT(std::int32_t soundOffset)
         const double ratio = static_cast<double>(k) / lowBin;
         spectrum[k] *= ratio * ratio * ratio * ratio;
     }
-    auto& row0 = state_.energyTable[0];
+    // Both sums run upwards from energyLowBin, in the same order as ever.
+    double* row0 = state_.energyTable[0].data();
+    std::copy(spectrum + 1, spectrum + 513, row0 + 1);
+    const int bandEnd = std::max(lowBin, std::min(state_.energyBandHighBin, 513));
     double total = 0;
     double band = 0;
-    for (int k = 1; k <= 512; ++k) {
-        row0[k] = spectrum[k];
-        if (k >= lowBin) {
-            total += spectrum[k];
-            if (k < state_.energyBandHighBin)
-                band += spectrum[k];
-        }
-    }
+    for (int k = std::max(lowBin, 1); k < bandEnd; ++k)
+        band += spectrum[k];
+    for (int k = std::max(lowBin, 1); k <= 512; ++k)
+        total += spectrum[k];
     state_.energyTotal = total;
     state_.bandEnergy = band;
     row0[0] = total;
