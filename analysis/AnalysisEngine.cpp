@@ -37,6 +37,11 @@ void AnalysisEngine::ComputeNoiseAndHarmonics(bool live)
     tiravel::ComputeNoiseAndHarmonics(state_, live);
 }
 
+std::int32_t energyFrameStep(std::int32_t soundLength)
+{
+    return std::max(10, soundLength / 1000);
+}
+
 void AnalysisEngine::ComputeEnergyTable(ProgressSink& progress)
 {
     for (auto& row : state_.energyTable)
@@ -44,7 +49,7 @@ void AnalysisEngine::ComputeEnergyTable(ProgressSink& progress)
     auto& average = state_.averageSpectrum[std::clamp(state_.averageSlot, 0, kAverageSlots - 1)];
     average.fill(0.0);
 
-    const std::int32_t step = std::max(10, state_.soundLength / 1000);
+    const std::int32_t step = energyFrameStep(state_.soundLength);
     const std::int32_t frames = std::min(kMaxFrames, state_.soundLength / step);
     state_.energyFrameCount = frames;
     for (std::int32_t p = 0; p <= frames; ++p) {

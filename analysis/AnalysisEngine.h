@@ -11,6 +11,10 @@ namespace tiravel {
 // The per-frame analysis operations on the shared state, in one place for
 // the dispatcher and the windows: spectrum, F0, levels, harmonics and noise,
 // and the frame table of a recording.
+// Samples between the starts of two frames of a recording's frame table:
+// max(10, soundLength / 1000), so that a sound has at most 1000 frames.
+std::int32_t energyFrameStep(std::int32_t soundLength);
+
 class AnalysisEngine {
 public:
     explicit AnalysisEngine(AnalysisState& state);
