@@ -47,6 +47,13 @@ void SpectrogramSelection::outline(std::int32_t x0, std::int32_t x1, SelectionUp
     selection_.selectionShown = true;
 }
 
+void SpectrogramSelection::rate(FrameIndex first, FrameIndex last, SelectionUpdate& update)
+{
+    ComputeIndicators(analysis_, first, last);
+    update.indicatorsComputed = true;
+    update.ratedFrames = std::pair {first, last};
+}
+
 // --- The top spectrogram ----------------------------------------------------------------
 
 SelectionUpdate SpectrogramSelection::pressTop(std::int32_t x, std::int32_t y, const SpectrogramAxes& axes)
@@ -144,9 +151,8 @@ void SpectrogramSelection::selectTopSpan(SampleIndex first, SampleIndex last, Se
     update.spanShown = true;
     if (!writeSelectionSound(first, last))
         return;
-    ComputeIndicators(analysis_, std::min(selection_.startFrame, selection_.endFrame),
-        std::max(selection_.startFrame, selection_.endFrame));
-    update.indicatorsComputed = true;
+    rate(std::min(selection_.startFrame, selection_.endFrame), std::max(selection_.startFrame, selection_.endFrame),
+        update);
     update.offerKeepSelection = last - first > 2 * analysis_.sampleRate;
 }
 
@@ -181,8 +187,7 @@ SelectionUpdate SpectrogramSelection::releaseBottom(std::int32_t x, std::int32_t
     if (last - first < kShortestSpan || !writeSelectionSound(first, last))
         return update;
     // In drag order: a right-to-left drag gives an empty span and computes nothing.
-    ComputeIndicators(analysis_, selection_.startFrame, selection_.endFrame);
-    update.indicatorsComputed = true;
+    rate(selection_.startFrame, selection_.endFrame, update);
     return update;
 }
 
@@ -206,8 +211,7 @@ SelectionUpdate SpectrogramSelection::wholeSound()
 {
     SelectionUpdate update;
     eraseShownRect(update);
-    ComputeIndicators(analysis_, 1, analysis_.energyFrameCount);
-    update.indicatorsComputed = true;
+    rate(1, analysis_.energyFrameCount, update);
     return update;
 }
 
@@ -217,8 +221,7 @@ SelectionUpdate SpectrogramSelection::oneSecond(std::int32_t width)
     eraseShownRect(update);
     outline(xOfFrame(analysis_.markerFrames[1], width, analysis_.energyFrameCount),
         xOfFrame(analysis_.markerFrames[2], width, analysis_.energyFrameCount), update);
-    ComputeIndicators(analysis_, analysis_.markerFrames[1], analysis_.markerFrames[2]);
-    update.indicatorsComputed = true;
+    rate(analysis_.markerFrames[1], analysis_.markerFrames[2], update);
     return update;
 }
 

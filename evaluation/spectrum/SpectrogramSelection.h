@@ -28,6 +28,9 @@ struct SelectionUpdate {
     std::optional<std::pair<SampleIndex, SampleIndex>> duration;
     bool attackMoved = false;         // the attack marker moved and its alteration was computed
     bool indicatorsComputed = false;  // the five indicators changed: show them
+    // The frames the indicators were computed over, in the order given to
+    // them (a right-to-left drag on the patient panel stays reversed).
+    std::optional<std::pair<FrameIndex, FrameIndex>> ratedFrames;
     bool spanShown = false;           // a span of the top panel is outlined ("Zone sélectionnée")
     bool offerKeepSelection = false;  // the span is longer than 2 s: keeping only it is offered
 };
@@ -90,6 +93,8 @@ private:
     void eraseShownRect(SelectionUpdate& update);
     void outline(std::int32_t x0, std::int32_t x1, SelectionUpdate& update);
     void analyseClickedFrame(FrameIndex frame);
+    // The five indicators of frames first..last.
+    void rate(FrameIndex first, FrameIndex last, SelectionUpdate& update);
     void selectTopSpan(SampleIndex first, SampleIndex last, SelectionUpdate& update);
     bool writeSelectionSound(SampleIndex first, SampleIndex last);
 

@@ -9,6 +9,7 @@
 #include "evaluation/spectrum/ui/SoundFileControls.h"
 #include "evaluation/spectrum/ui/TFormSpectrumRT.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -95,6 +96,44 @@ TEST_F(NormalFileList, ListAndMemoStayHiddenAndEmpty)
     EXPECT_EQ(list().count(), 0);
     EXPECT_TRUE(memo().toPlainText().isEmpty());
     EXPECT_EQ(window().loadedFileIndex(), -1);
+}
+
+// The mean F0 the expert readout shows, 0 when it shows none.
+double readoutF0(const QLabel& readout)
+{
+    const QString text = readout.text();
+    if (!text.startsWith("meanF0 ") || text.startsWith("meanF0 ---"))
+        return 0;
+    return text.mid(7).section(' ', 0, 0).toDouble();
+}
+
+TEST_F(NormalFileList, MeasuresReadoutStaysHidden)
+{
+    openA();
+    showGauges();
+    const QLabel* readout = window().findChild<QLabel*>("MeasuresReadout");
+    ASSERT_NE(readout, nullptr);
+    EXPECT_FALSE(readout->isVisibleTo(&window()));
+}
+
+TEST_F(ExpertFileList, MeasuresReadoutFollowsTheSoundAndTheSpan)
+{
+    openA();
+    showGauges();
+    const QLabel* readout = window().findChild<QLabel*>("MeasuresReadout");
+    ASSERT_NE(readout, nullptr);
+    EXPECT_TRUE(readout->isVisibleTo(&window()));
+    EXPECT_NEAR(readoutF0(*readout), 220, 1.0) << readout->text().toStdString();
+    for (const char* key : {"jitterLocal", "shimmerLocal", "hnr", "cpps"})
+        EXPECT_TRUE(readout->text().contains(key)) << key;
+
+    list().setCurrentRow(1);
+    EXPECT_NEAR(readoutF0(*readout), 150, 1.0) << "a new sound: its measures";
+    window().sbOneSecondClick();
+    const QString oneSecond = readout->text();
+    window().sbAllClick();
+    EXPECT_NE(readout->text(), oneSecond) << "another span: other measures";
+    EXPECT_NEAR(readoutF0(*readout), 150, 1.0);
 }
 
 TEST_F(ExpertFileList, ListShowsTheFolderWavFilesWithTheLoadedOneSelected)

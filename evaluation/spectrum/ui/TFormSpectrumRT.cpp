@@ -3,6 +3,7 @@
 #include "GaugePainter.h"
 #include "IndicatorCurvePainter.h"
 #include "IndicatorPanel.h"
+#include "MeasuresReadout.h"
 #include "ScreenColors.h"
 #include "SelectionOverlay.h"
 #include "SoundFileChooser.h"
@@ -30,6 +31,7 @@
 #include "evaluation/spectrum/LiveCapture.h"
 #include "evaluation/spectrum/LiveIndicators.h"
 #include "evaluation/spectrum/PatientResults.h"
+#include "evaluation/spectrum/SelectionMeasures.h"
 #include "evaluation/spectrum/QuietFileOffer.h"
 #include "evaluation/spectrum/RecordingNames.h"
 #include "evaluation/spectrum/ResultDumps.h"
@@ -169,6 +171,7 @@ TFormSpectrumRT::TFormSpectrumRT(const WindowContext& context)
     , tabIndicators_(new QTabBar(this))
     , paintEnergyBottom_(new PaintBox(this, "PaintEnergyBottom"))
     , indicators_(new IndicatorPanel(this))
+    , measuresReadout_(new MeasuresReadout(indicators_->PaintIndicator))
     , labelDbReadout_(new QLabel(paintEnergyBottom_))
     , timerWait_(new QTimer(this))
     , files_(new SoundFileControls(this))
@@ -347,6 +350,7 @@ void TFormSpectrumRT::prepareOptions()
     files_->sbBoost->setVisible(expert);
     indicators_->FileListBox->setVisible(expert);
     indicators_->MemoExpert->setVisible(expert);
+    measuresReadout_->setVisible(expert);
     for (QWidget* control : std::initializer_list<QWidget*> {b.sbDumpFFT, b.sbDumpF0, b.sbEmail, b.EditEmail})
         control->setVisible(expert);
     b.EditFilter->setText(fixed(state().analysis().f0MinHz, 3, 0));
@@ -568,6 +572,14 @@ void TFormSpectrumRT::ClearVoiceParams()
     analysis.selectionMeanEnergy = 0;
     analysis.selectionLength = 0;
     DumpVoiceParams();
+}
+
+// Expert mode: the standard voice measures of the frames just rated by the
+// gauges, in the readout beside them.
+void TFormSpectrumRT::refreshMeasures(std::int32_t firstFrame, std::int32_t lastFrame)
+{
+    if (state().expertMode)
+        measuresReadout_->showMeasures(measureSelection(state().analysis(), measurer_, firstFrame, lastFrame));
 }
 
 void TFormSpectrumRT::refreshGauges()
@@ -956,6 +968,8 @@ void TFormSpectrumRT::showSelection(const SelectionUpdate& update)
     }
     if (update.indicatorsComputed)
         DumpVoiceParams();
+    if (update.ratedFrames)
+        refreshMeasures(update.ratedFrames->first, update.ratedFrames->second);
     if (update.offerKeepSelection)
         showEqualize(EqualizeRole::KeepSelection, text3(texts::kKeepSelection));
 }
@@ -1215,6 +1229,7 @@ void TFormSpectrumRT::analyseLoadedFile()
     if (analysis.energyFrameCount <= 0)
         return;
     computeLoadedIndicators(analysis);
+    refreshMeasures(1, analysis.energyFrameCount);
     setLoadProgress(90);
     showAnalysedSound();
     offerQuietFileAmplification();

@@ -2,6 +2,7 @@
 
 #include "LiveSpectrogram.h"
 #include "SpectrogramLook.h"
+#include "analysis/VoiceMeasures.h"
 #include "evaluation/spectrum/SoundFileOperations.h"
 #include "evaluation/spectrum/EvaluationScreen.h"
 #include "evaluation/spectrum/PlayCursor.h"
@@ -25,6 +26,7 @@ class QTimer;
 namespace tiravel {
 
 class IndicatorPanel;
+class MeasuresReadout;
 class MailClient;
 class PaintBox;
 class SoundFileChooser;
@@ -204,6 +206,7 @@ private:
     void drawLaterView(std::int32_t tab);
     void clearLiveTrace();
     void refreshGauges();
+    void refreshMeasures(std::int32_t firstFrame, std::int32_t lastFrame);
     void showGaugeValue(std::size_t gauge, double value);
     void setPanelFonts();
     void FormClose();
@@ -249,6 +252,8 @@ private:
     QTabBar* tabIndicators_;
     PaintBox* paintEnergyBottom_;
     IndicatorPanel* indicators_;
+    MeasuresReadout* measuresReadout_;  // expert mode: the voice measures of the selection
+    VoiceMeasurer measurer_;
     QLabel* labelDbReadout_;
     QTimer* timerWait_;
     SoundFileControls* files_;

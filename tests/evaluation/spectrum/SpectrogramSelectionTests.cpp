@@ -124,6 +124,7 @@ TEST_F(SelectionTest, SpanWritesTheSelectionAndComputesItsIndicators)
     ASSERT_TRUE(update.duration);
     EXPECT_EQ(*update.duration, std::make_pair(first, last));
     EXPECT_TRUE(update.indicatorsComputed);
+    EXPECT_EQ(update.ratedFrames, std::make_pair(frameAt(from), frameAt(to)));
     EXPECT_TRUE(update.spanShown);
     EXPECT_FALSE(update.offerKeepSelection);
     ASSERT_TRUE(update.drawRect);
@@ -236,6 +237,7 @@ TEST_F(SelectionTest, PatientPanelSelectionsInDragOrder)
     selection_.pressBottom(300, 100, axes_);
     update = selection_.releaseBottom(700, 100, axes_);
     EXPECT_TRUE(update.indicatorsComputed);
+    EXPECT_EQ(update.ratedFrames, std::make_pair(frameAt(300), frameAt(700)));
     EXPECT_FALSE(update.drawRect);
     EXPECT_EQ(analysis().selectionLength, frameOfX(700, kWidth, frames) - frameOfX(300, kWidth, frames) + 1);
 }
