@@ -326,7 +326,8 @@ def clinicians(manifest, ours):
                 "signal-to-noise ratio on these voices. ")
     text.append("When you need to say *which* defect a voice has — more period irregularity, more amplitude "
                 "irregularity, more noise — or to compare your results with the literature and other tools, use "
-                "the standard measures (`tiravel4-analyze --measures`): local jitter follows the period irregularity, local shimmer the amplitude "
+                "the standard measures (the readouts beside the gauges in expert mode, and `tiravel4-analyze "
+                "--measures` for whole folders): local jitter follows the period irregularity, local shimmer the amplitude "
                 "irregularity, the harmonics-to-noise ratio and the CPPS the noise (and, less, the other "
                 "defects), each with the definitions and units of the field and in agreement with Praat. "
                 "These are synthetic voices: they show what the numbers respond to, not the clinical norms of "
