@@ -16,7 +16,7 @@ file(GLOB_RECURSE WINDOW_SOURCES CONFIGURE_DEPENDS
 list(FILTER WINDOW_SOURCES INCLUDE REGEX "/ui/|/shell/app/")
 list(FILTER WINDOW_SOURCES EXCLUDE REGEX "Main\\.cpp$")
 add_library(tiravel_windows STATIC ${WINDOW_SOURCES})
-target_link_libraries(tiravel_windows PUBLIC tiravel_engine tiravel_qtplatform tiravel_mail Qt6::Widgets)
+target_link_libraries(tiravel_windows PUBLIC tiravel_engine tiravel_qtplatform tiravel_mail tiravel_ffmpeg Qt6::Widgets)
 set_target_properties(tiravel_windows PROPERTIES AUTOMOC ON)
 
 add_executable(tiravel4 shell/app/ProgramMain.cpp)

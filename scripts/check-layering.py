@@ -9,7 +9,7 @@ Kinds of source file, by folder:
             therapy/ and the platform interfaces in platform/ (plain C++)
   window    any folder named ui/ (Qt widgets)
   root      shell/app/, the composition root that knows every window
-  adapter   platform/qt/, platform/mail/ (the platform services)
+  adapter   platform/qt/, platform/mail/, platform/ffmpeg/ (the platform services)
   entry     a program entry (*Main.cpp) outside the composition root
 Tests and benchmarks are not checked.
 
@@ -39,7 +39,7 @@ def kind_of(path):
         return "window"
     if path.startswith("shell/app/"):
         return "root"
-    if path.startswith(("platform/qt/", "platform/mail/")):
+    if path.startswith(("platform/qt/", "platform/mail/", "platform/ffmpeg/")):
         return "adapter"
     if path.endswith("Main.cpp"):
         return "entry"

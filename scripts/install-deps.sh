@@ -13,6 +13,7 @@ packages=(
   libcurl4-openssl-dev python3 python3-aiosmtpd openssl
   qt6-svg-dev desktop-file-utils appstream dpkg-dev
   praat
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
 )
 
 missing=()
