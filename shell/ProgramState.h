@@ -41,6 +41,21 @@ struct SavedPictures {
     std::string phonetogram;
 };
 
+// The track bars that several tools move together, by position.
+struct SharedTrackBars {
+    // Noise threshold of the pitch tools: TrackBarReperes, TrackBarProfil
+    // and TrackBarHT (0..10); threshold 0.00025 x 1.5^(position + 1).
+    std::int32_t noisePosition = 5;
+    // Colour sensitivity of the spectrum screen's TrackBar and of
+    // TrackBarTimbre (0..5): spectrogram gain 500 x 2^position.
+    std::int32_t gainPosition = 2;
+    // Top of the timbre column's frequency axis, in Hz (the spectrum
+    // screen's ComboFreq items).
+    std::int32_t timbreDisplayMaxHz = 500;
+    // Amplitude scale of the articulation oscilloscope, TrackBarAmpl (1..5).
+    std::int32_t amplitudePosition = 2;
+};
+
 // Everything the windows share for the whole run, created once by the
 // program entry and handed by reference to every window.
 struct ProgramState {
@@ -58,6 +73,7 @@ struct ProgramState {
     SpectrumViewDefaults spectrumView;
     std::string currentPatientName; // the open patient's name; empty when none is open
     SavedPictures pictures;
+    SharedTrackBars trackBars;
     // Incremented before each picture saved for the patient file; the file
     // names carry its new value.
     std::int32_t imageCounter = 0;

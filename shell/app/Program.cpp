@@ -13,6 +13,7 @@
 #include "media/ui/TFormVideos.h"
 #include "patient/ui/TFormPatient.h"
 #include "platform/SoundPlayer.h"
+#include "platform/ffmpeg/FfmpegMediaPlayer.h"
 #include "shell/ProgramState.h"
 #include "shell/ui/TForm3Choice.h"
 #include "shell/ui/TFormAbout.h"
@@ -28,6 +29,7 @@
 #include "therapy/ui/TFormTimbre.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QThread>
 
 namespace tiravel {
@@ -44,6 +46,24 @@ public:
 
 } // namespace
 
+// Watches the evaluation screen: however it is left, the amplitude track
+// bars of the tools that share its scale go back to their defaults.
+class Program::EvaluationScreenExit final : public QObject {
+public:
+    explicit EvaluationScreenExit(Program& program) : program_(program) {}
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close)
+            program_.resetAmplitudeTrackBars();
+        return false;
+    }
+
+private:
+    Program& program_;
+};
+
 Program::Program(ProgramState& state, WindowPresenter& presenter, Shell& shell, AudioInputDevice& analysisInput,
     AudioInputDevice& recorderInput)
     : state_(state)
@@ -55,6 +75,8 @@ Program::Program(ProgramState& state, WindowPresenter& presenter, Shell& shell, 
     , folders_({}, [this] { return state_.language(); }, errors_, shell_)
     , silentPlayer_(std::make_unique<SilentSoundPlayer>())
     , soundPlayer_(silentPlayer_.get())
+    , ffmpegPlayer_(std::make_unique<FfmpegMediaPlayer>())
+    , mediaPlayer_(ffmpegPlayer_.get())
     , soundFiles_(std::make_unique<SoundFileState>())
     , routes_(*this)
 {
@@ -79,6 +101,13 @@ void Program::setSoundPlayer(SoundPlayer& player)
     soundPlayer_ = &player;
 }
 
+void Program::setMediaPlayer(MediaPlayer& player)
+{
+    if (context_)
+        throw std::logic_error("the media player is given after the windows are created");
+    mediaPlayer_ = &player;
+}
+
 void Program::setClock(const Clock& clock)
 {
     if (context_)
@@ -89,7 +118,7 @@ void Program::setClock(const Clock& clock)
 void Program::createWindows()
 {
     context_ = std::make_unique<WindowContext>(WindowContext {state_, errors_, folders_, presenter_, shell_,
-        *soundPlayer_, *clock_, *soundFiles_, analysis_, *this, routes_, routes_, routes_, routes_});
+        *soundPlayer_, *clock_, *soundFiles_, analysis_, *this, routes_, routes_, routes_, routes_, *mediaPlayer_});
     create(start_);
     create(error_);
     errors_.setErrorWindow(*error_);
@@ -113,6 +142,15 @@ void Program::createWindows()
     create(threeChoice_);
     create(videoOK_);
     analysis_.dispatcher().setTool(kModeSpectrumRT, *spectrumRT_);
+    analysis_.dispatcher().setTool(kModeHauteurTonale, *hauteurTonale_);
+    evaluationExit_ = std::make_unique<EvaluationScreenExit>(*this);
+    spectrumRT_->installEventFilter(evaluationExit_.get());
+    analysis_.dispatcher().setTool(kModeTimbre, *timbre_);
+}
+
+void Program::resetAmplitudeTrackBars()
+{
+    timbre().resetAmplitudeTrackBar();
 }
 
 void Program::runLauncher(const std::string& argument)

@@ -18,6 +18,7 @@
 namespace tiravel {
 
 class AudioInputDevice;
+class MediaPlayer;
 class Shell;
 class SoundPlayer;
 struct SoundFileState;
@@ -67,6 +68,9 @@ public:
     // Creates the windows in order, each running its FormCreate before the
     // next one is created; the first, the start window, reads the settings.
     void createWindows();
+    // Leaving the evaluation screen resets the amplitude track bars of the
+    // tools that share its colour and amplitude scales.
+    void resetAmplitudeTrackBars();
     // Opens the tool that the command-line argument names, if any.
     void runLauncher(const std::string& argument);
     // Opens a WAV file given on the command line (the desktop's "Open with"):
@@ -96,6 +100,10 @@ public:
     // (or a test) gives the system's player before the windows are created.
     SoundPlayer& soundPlayer() const { return *soundPlayer_; }
     void setSoundPlayer(SoundPlayer& player);
+    // Where the windows open their animations and videos: FFmpeg's unless
+    // a test gives its own before the windows are created.
+    MediaPlayer& mediaPlayer() const { return *mediaPlayer_; }
+    void setMediaPlayer(MediaPlayer& player);
     // Where the windows read the time: the system's steady clock unless a
     // test gives its own before the windows are created.
     void setClock(const Clock& clock);
@@ -150,11 +158,15 @@ private:
     DataFolders folders_;
     std::unique_ptr<SoundPlayer> silentPlayer_;
     SoundPlayer* soundPlayer_;
+    std::unique_ptr<MediaPlayer> ffmpegPlayer_;
+    MediaPlayer* mediaPlayer_;
     SteadyClock steadyClock_;
     const Clock* clock_ = &steadyClock_;
     std::unique_ptr<SoundFileState> soundFiles_;
     WindowRoutes routes_;
     std::unique_ptr<WindowContext> context_;
+    class EvaluationScreenExit;
+    std::unique_ptr<EvaluationScreenExit> evaluationExit_;
     bool ending_ = false;
     std::vector<TiravelWindow*> windows_;
 

@@ -8,6 +8,7 @@ class Clock;
 class DataFolders;
 class ErrorReporter;
 class EvaluationScreen;
+class MediaPlayer;
 class Navigator;
 class PatientDocument;
 class Shell;
@@ -40,6 +41,8 @@ struct WindowContext {
     BeforeAfterRecordings& beforeAfter;
     EvaluationScreen& evaluationScreen;
     SoundRecorder& recorder;
+    // Opens and steps the animations and videos of the video folder.
+    MediaPlayer& mediaPlayer;
 };
 
 } // namespace tiravel

@@ -93,6 +93,7 @@ ProgramUnderTest::ProgramUnderTest(Language language, bool completeDataFolder)
     program = std::make_unique<Program>(state, presenter, shell, audioInput, recorderInput);
     program->setSoundPlayer(soundPlayer);
     program->setClock(clock);
+    program->setMediaPlayer(mediaPlayer);
     presenter.toolMode = [this] { return state.analysis().toolMode; };
     presenter.startVisible = [this] { return !program->windows().empty() && program->start().isVisible(); };
     program->createWindows();

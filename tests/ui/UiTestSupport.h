@@ -7,6 +7,7 @@
 #include "shell/app/Program.h"
 #include "shell/ProgramState.h"
 #include "shell/ui/WindowPresenter.h"
+#include "support/ScriptedMediaPlayer.h"
 #include "support/TestSupport.h"
 
 #include <QString>
@@ -125,6 +126,7 @@ public:
     RecordingShell shell;
     RecordingSoundPlayer soundPlayer;
     ManualClock clock;
+    ScriptedMediaPlayer mediaPlayer;
     ScriptedAudioInputDevice audioInput;
     ScriptedAudioInputDevice recorderInput; // the recorder window's own
     ProgramState state;

@@ -6,6 +6,7 @@
 #include "media/ui/TFormMedia.h"
 #include "patient/ui/PatientFileDialogs.h"
 #include "patient/ui/TFormPatient.h"
+#include "platform/Clock.h"
 #include "platform/Shell.h"
 #include "shell/app/Program.h"
 #include "shell/ProgramState.h"
@@ -15,15 +16,23 @@
 #include "shell/ui/TFormReeducation.h"
 #include "shell/ui/TFormStart.h"
 #include "shell/ui/WindowPresenter.h"
+#include "shell/LiveDispatcher.h"
+#include "therapy/ui/TFormHauteurTonale.h"
+#include "therapy/ui/TFormTimbre.h"
 
 #include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
 #include <QDialog>
+#include <QToolButton>
 #include <QLayout>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include <cmath>
 #include <cstdio>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -35,6 +44,14 @@ class SilentPresenter final : public tiravel::WindowPresenter {
 public:
     void showModal(QDialog& /*window*/) override {}
 };
+
+// The time of the screenshots, moved by hand.
+class ShotClock final : public tiravel::Clock {
+public:
+    std::int64_t nowMs() const override { return now; }
+    std::int64_t now = 0;
+};
+ShotClock shotClock;
 
 class SilentShell final : public tiravel::Shell {
 public:
@@ -99,6 +116,70 @@ void renderPatient(tiravel::Program& program, const std::string& suffix, const s
     patient.sbGenerateFileClick();
 }
 
+// Buffers of a synthetic voice whose pitch follows pitchAt(seconds), through the dispatcher.
+void speak(tiravel::Program& program, int buffers, double (*pitchAt)(double), const std::vector<double>& harmonics,
+    double peak)
+{
+    static double phase = 0;
+    double sum = 0;
+    for (double a : harmonics)
+        sum += a;
+    std::vector<std::int16_t> samples(1103);
+    for (int b = 0; b < buffers; ++b) {
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            phase += 6.283185307179586 * pitchAt((b * 1103 + i) / 22050.0) / 22050;
+            double v = 0;
+            for (std::size_t h = 0; h < harmonics.size(); ++h)
+                v += harmonics[h] * std::sin((h + 1) * phase);
+            samples[i] = static_cast<std::int16_t>(std::lround(peak * v / sum));
+        }
+        program.analysisEngine().dispatcher().LiveAudioRecorder1Data(samples.data(), 1103 * 2);
+    }
+}
+
+// The therapy exercises live: a glide over the triangle shape, and a voice
+// with a strong third harmonic on both sides of the timbre column.
+void renderTherapy(tiravel::Program& program, const std::string& suffix, const std::filesystem::path& folder)
+{
+    using namespace tiravel;
+    TFormHauteurTonale& pitch = program.hauteurTonale();
+    pitch.UpdateOptions();
+    pitch.resize(1280, 800);
+    pitch.layout()->activate();
+    pitch.FormResize();
+    pitch.ComboShape().setCurrentIndex(static_cast<int>(ReferenceShape::TriangleM));
+    pitch.ComboShapeChange();
+    pitch.sbStart().setChecked(true);
+    pitch.sbStartClick();
+    for (int i = 0; i < 60; ++i) {
+        shotClock.now += 200;
+        pitch.ChronoTimer();
+        speak(program, 4, [](double t) { return 230 + 60 * std::sin(t * 1.3); }, {1.0, 0.5, 0.3}, 8000);
+    }
+    pitch.grab().save(QString::fromStdString((folder / ("pitch-live-" + suffix + ".png")).string()));
+    pitch.sbStart().setChecked(false);
+    pitch.sbStartClick();
+
+    TFormTimbre& timbre = program.timbre();
+    timbre.UpdateOptions();
+    timbre.resize(1280, 800);
+    timbre.layout()->activate();
+    timbre.FormResize();
+    timbre.ComboFreq().setCurrentIndex(3);
+    timbre.ComboFreqChange();
+    timbre.TimerRepaintTimer();
+    for (int side = 0; side < 2; ++side) {
+        timbre.RadioSwitch().button(side)->setChecked(true);
+        timbre.sbEnergyOn().setChecked(true);
+        timbre.sbEnergyOnClick();
+        speak(program, 10, [](double) { return 200.0; }, side == 0 ? std::vector<double> {0.4, 0.2, 1.0, 0.1}
+                                                             : std::vector<double> {1.0, 0.3, 0.1}, 300);
+        timbre.sbEnergyOn().setChecked(false);
+        timbre.sbEnergyOnClick();
+    }
+    timbre.grab().save(QString::fromStdString((folder / ("timbre-live-" + suffix + ".png")).string()));
+}
+
 void renderAll(tiravel::Program& program, const std::string& suffix, const std::filesystem::path& folder)
 {
     struct Shot {
@@ -113,6 +194,7 @@ void renderAll(tiravel::Program& program, const std::string& suffix, const std::
     }
     save(program.about(), program.about().size(), folder / ("about-" + suffix + ".png"));
     renderPatient(program, suffix, folder);
+    renderTherapy(program, suffix, folder);
     // The evaluation screen with its expert controls.
     program.state().expertMode = true;
     program.spectrumRT().UpdateOptions();
@@ -143,6 +225,7 @@ int main(int argc, char** argv)
         SilentShell shell;
         tiravel::ScriptedAudioInputDevice audioInput;
         tiravel::Program program(state, presenter, shell, audioInput);
+        program.setClock(shotClock);
         program.createWindows();
         const std::string code(language);
         renderAll(program, code == "FR" ? "fr" : code == "EN" ? "en" : "sp", folder);
