@@ -158,8 +158,9 @@ void TFormHauteurTonale::prepareOptions()
 
 void TFormHauteurTonale::layoutControls()
 {
-    paintHauteur_->syncImageSize();
-    ClearSpace();
+    // A new size starts a fresh background; the same size keeps the trace.
+    if (paintHauteur_->syncImageSize())
+        ClearSpace();
 }
 
 PitchGeometry TFormHauteurTonale::geometry() const

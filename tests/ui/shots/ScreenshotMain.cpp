@@ -146,7 +146,7 @@ void renderTherapy(tiravel::Program& program, const std::string& suffix, const s
     pitch.UpdateOptions();
     pitch.resize(1280, 800);
     pitch.layout()->activate();
-    pitch.FormResize();
+    pitch.grab(); // settles the layout, so the paint box keeps its size while the voice is drawn
     pitch.ComboShape().setCurrentIndex(static_cast<int>(ReferenceShape::TriangleM));
     pitch.ComboShapeChange();
     pitch.sbStart().setChecked(true);
@@ -164,7 +164,7 @@ void renderTherapy(tiravel::Program& program, const std::string& suffix, const s
     timbre.UpdateOptions();
     timbre.resize(1280, 800);
     timbre.layout()->activate();
-    timbre.FormResize();
+    timbre.grab();
     timbre.ComboFreq().setCurrentIndex(3);
     timbre.ComboFreqChange();
     timbre.TimerRepaintTimer();
