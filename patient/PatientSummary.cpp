@@ -185,6 +185,7 @@ bool readFactor(LineContext& c)
         if (begins(c.w, 2, languageText(kFirstFactorText + f, c.language))) {
             const double score = readLenientNumber(c.w[3], PatientSummary::kClearedScore, 5.0, 1.0).value;
             c.summary.scores[f] = roundEven(score);
+            c.summary.factorsRead[static_cast<std::size_t>(f)] = true;
             if (f == PatientSummary::kFactorCount - 1)
                 c.summary.assessments.push_back({c.summary.scores, c.summary.lastDateLine});
             return true;
@@ -250,8 +251,12 @@ bool isBlank(const std::string& line)
     return line.find_first_not_of(" \t") == std::string::npos;
 }
 
+// A line beginning with ";" is a comment of the record: it has no words
+// and is not anamnesis either.
 void readLine(LineContext& c, bool& anamnesisMode)
 {
+    if (c.line.starts_with(';'))
+        return;
     if (applyRules(c, kIdentityRules)) {
         anamnesisMode = false;
     } else if (begins(c.w, 1, c.keys.anamnesis)) {
@@ -293,6 +298,7 @@ void readSummaryLines(const std::vector<std::string>& lines, Language language, 
     summary.anamnesis.clear();
     summary.lastDateLine.clear();
     summary.assessments.clear();
+    summary.factorsRead.fill(false);
     bool anamnesisMode = false;
     const PatientKeywords& keys = PatientKeywords::of(language);
     for (const std::string& line : lines) {
@@ -300,6 +306,26 @@ void readSummaryLines(const std::vector<std::string>& lines, Language language, 
         LineContext context{keys, language, classificationList, line, words, summary};
         readLine(context, anamnesisMode);
     }
+}
+
+std::optional<int> patientAgeOf(const std::vector<std::string>& lines, Language language, int currentYear)
+{
+    PatientSummary summary;
+    summary.birthDate.clear();
+    readSummaryLines(lines, language, summary, {});
+    const std::string& date = summary.birthDate;
+    std::optional<int> year;
+    for (std::size_t at = 0; at < date.size();) {
+        const std::size_t end = date.find_first_not_of("0123456789", at);
+        const std::size_t length = (end == std::string::npos ? date.size() : end) - at;
+        if (length == 4)
+            year = std::stoi(date.substr(at, 4));
+        at += length == 0 ? 1 : length;
+    }
+    constexpr int kOldestAge = 130;
+    if (!year || *year > currentYear || currentYear - *year > kOldestAge)
+        return std::nullopt;
+    return currentYear - *year;
 }
 
 } // namespace tiravel

@@ -3,6 +3,7 @@
 #include "core/LanguageTexts.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,11 +49,18 @@ struct PatientSummary {
     // Every self-assessment block in document order: the first is shown as
     // "before", the last of the others as "after".
     std::vector<AssessmentMark> assessments;
+    // The factors that a line of the record gave, block complete or not.
+    std::array<bool, kFactorCount> factorsRead {};
 
     void clearId(Language language);
     void clearAutoEvaluation();
     void clearEndurance();
 };
+
+// The patient's age in the given year, from the record's birth date line
+// (its last number of four digits is the year); none without such a line or
+// with a year that gives no plausible age.
+std::optional<int> patientAgeOf(const std::vector<std::string>& lines, Language language, int currentYear);
 
 // Fills the summary from the lines of a patient document; classificationList
 // holds the texts of the classification entries.

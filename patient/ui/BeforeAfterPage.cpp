@@ -12,6 +12,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <cmath>
 
@@ -35,6 +36,49 @@ QString valueText(double value)
     return QString::fromStdString(fixedText(value, 1, 2));
 }
 
+// A small picture of what each indicator listens for, in indicator order:
+// the attack's sharp onset, the wandering pitch, the wavering loudness, the
+// noise around the voice and the missing harmonics.
+QPixmap indicatorIcon(int indicator)
+{
+    constexpr int kSide = 24;
+    QPixmap icon(kSide, kSide);
+    icon.fill(Qt::white);
+    QPainter p(&icon);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0, 0, 128), 1.5));
+    const int mid = kSide / 2;
+    switch (indicator) {
+    case 0: // attack: silence, then a wave that starts at full height
+        p.drawLine(2, mid, 9, mid);
+        for (int x = 9; x < kSide - 2; x += 3)
+            p.drawLine(x, mid - 8, x + 2, mid + 8);
+        break;
+    case 1: // pitch: waves whose spacing changes
+        for (int x = 2, step = 2; x + step < kSide - 1; x += step, step = step == 2 ? 4 : 2)
+            p.drawLine(x, (x / step) % 2 ? mid - 6 : mid + 6, x + step, (x / step) % 2 ? mid + 6 : mid - 6);
+        break;
+    case 2: // amplitude: bars of changing height
+        for (int i = 0; i < 6; ++i) {
+            const int h = 3 + (i * 5) % 9;
+            p.drawLine(3 + 3 * i, mid - h, 3 + 3 * i, mid + h);
+        }
+        break;
+    case 3: // noise: scattered dots around a line
+        p.drawLine(2, mid, kSide - 2, mid);
+        for (int i = 0; i < 14; ++i)
+            p.drawPoint(2 + (i * 7) % 20, 3 + (i * 11) % 18);
+        break;
+    default: // harmonics: few lines, fading upwards
+        for (int i = 0; i < 4; ++i) {
+            p.setPen(QPen(QColor(0, 0, 128, 255 - 60 * i), 2));
+            p.drawLine(3, kSide - 4 - 6 * i, kSide - 3, kSide - 4 - 6 * i);
+        }
+        break;
+    }
+    return icon;
+}
+
 } // namespace
 
 // The ten bars on their common base line, with the 0.1 / 1.0 / 10.0 axis.
@@ -46,39 +90,62 @@ public:
     {
         setObjectName("PanelBars");
         setMinimumWidth(380);
-        setFixedHeight(270);
+        setFixedHeight(290);
+        for (int i = 0; i < kIndicatorCount; ++i) {
+            auto* icon = new QLabel(this);
+            icon->setObjectName(QString("ImageAA%1").arg(i + 1));
+            icon->setPixmap(indicatorIcon(i));
+            icons_[static_cast<std::size_t>(i)] = icon;
+        }
     }
-    bool showNames = true;
+    void showIcons(bool shown)
+    {
+        for (QLabel* icon : icons_)
+            icon->setVisible(shown);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
         p.fillRect(rect(), QColor(250, 250, 245));
-        const int base = height() - (showNames ? 40 : 16);
-        const int left = 44;
-        const int slot = std::max(40, (width() - left - 8) / kIndicatorCount);
+        const int base = baseLine();
+        const int slot = slotWidth();
         p.setPen(Qt::gray);
         for (double axis : {0.1, 1.0, 10.0}) {
             const int y = base - beforeAfterBarHeight(axis);
-            p.drawLine(left - 4, y, width() - 4, y);
-            p.drawText(QRect(0, y - 8, left - 6, 16), Qt::AlignRight | Qt::AlignVCenter, valueText(axis).left(4));
+            p.drawLine(kLeft - 4, y, width() - 4, y);
+            p.drawText(QRect(0, y - 8, kLeft - 6, 16), Qt::AlignRight | Qt::AlignVCenter,
+                QString::fromStdString(fixedText(axis, 1, 1)));
         }
         p.setPen(Qt::black);
-        p.drawLine(left - 4, base, width() - 4, base);
+        p.drawLine(kLeft - 4, base, width() - 4, base);
         for (int i = 0; i < kIndicatorCount; ++i) {
-            const int x = left + i * slot;
+            const int x = kLeft + i * slot;
             drawBar(p, page_.before_, i, QRect(x + slot / 8, 0, slot * 3 / 8, base), kBeforeColour);
             drawBar(p, page_.after_, i, QRect(x + slot / 2, 0, slot * 3 / 8, base), kAfterColour);
-            if (showNames) {
-                p.setPen(Qt::black);
-                p.drawText(QRect(x, base + 2, slot, 36), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-                    QString::fromUtf8(languageText(kTextFirstIndicator + i, page_.language_)));
-            }
+            p.setPen(Qt::black);
+            p.drawText(QRect(x, base + kIconRow, slot, 36), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                QString::fromUtf8(languageText(kTextFirstIndicator + i, page_.language_)));
+        }
+    }
+
+    // Each icon sits under its pair of bars, above the indicator's name.
+    void resizeEvent(QResizeEvent*) override
+    {
+        for (int i = 0; i < kIndicatorCount; ++i) {
+            QLabel* icon = icons_[static_cast<std::size_t>(i)];
+            icon->adjustSize();
+            icon->move(kLeft + i * slotWidth() + (slotWidth() - icon->width()) / 2, baseLine() + 2);
         }
     }
 
 private:
+    static constexpr int kLeft = 44;
+    static constexpr int kIconRow = 28;
+    int baseLine() const { return height() - 40 - kIconRow; }
+    int slotWidth() const { return std::max(40, (width() - kLeft - 8) / kIndicatorCount); }
+
     // No bar before a recording has been chosen.
     static void drawBar(QPainter& p, const IndicatorRecording& r, int i, const QRect& column, const QColor& colour)
     {
@@ -94,6 +161,7 @@ private:
     }
 
     BeforeAfterPage& page_;
+    std::array<QLabel*, kIndicatorCount> icons_ {};
 };
 
 BeforeAfterPage::BeforeAfterPage(QWidget* parent)
@@ -191,8 +259,7 @@ void BeforeAfterPage::showRecording(bool before, const IndicatorRecording& recor
 
 void BeforeAfterPage::CheckIconsClick()
 {
-    bars_->showNames = CheckIcons_->isChecked();
-    bars_->update();
+    bars_->showIcons(CheckIcons_->isChecked());
 }
 
 void BeforeAfterPage::CheckSpectrumClick()

@@ -190,8 +190,9 @@ std::vector<SummaryPage::Field> SummaryPage::fields() const
 void SummaryPage::show(const PatientSummary& s)
 {
     for (const auto& [box, member] : fields()) {
-        // The total is recomputed below; the reason and the classification
-        // are never cleared, only replaced by what the record gives.
+        // The total follows the factor combo boxes (each change recomputes
+        // it); the reason and the classification are never cleared, only
+        // replaced by what the record gives.
         const bool kept = member == &PatientSummary::total
             || ((member == &PatientSummary::reason || member == &PatientSummary::classification) && (s.*member).empty());
         if (!kept)
@@ -203,7 +204,6 @@ void SummaryPage::show(const PatientSummary& s)
     for (const std::string& line : s.anamnesis)
         lines << qs(line);
     MemoAnamnese_->setPlainText(lines.join('\n'));
-    RecomputeAutoevalTotal();
 }
 
 void SummaryPage::readInto(PatientSummary& s) const
@@ -212,6 +212,11 @@ void SummaryPage::readInto(PatientSummary& s) const
         s.*member = text(box);
     for (std::size_t f = 0; f < kFactorCount; ++f)
         s.scores[f] = roundEven(readLenientNumber(factorCombos_[f]->currentText().toStdString(), 2, 5, 1).value);
+}
+
+void SummaryPage::showTotal(const std::string& total)
+{
+    EditSummaryTotal_->setText(qs(total));
 }
 
 void SummaryPage::RecomputeAutoevalTotal()

@@ -33,6 +33,8 @@ public:
     void show(const PatientSummary& summary);
     // The summary as the boxes hold it.
     void readInto(PatientSummary& summary) const;
+    // Shows a total as given (the cleared total reads "5/25").
+    void showTotal(const std::string& total);
     // The factor combo boxes' sum, as "15/25 - Gêne modérée".
     void RecomputeAutoevalTotal();
     // Loads the pictures whose files exist; the others are marked absent.

@@ -549,10 +549,14 @@ void TFormPatient::UpdateSummaryFromPatientFile()
     if (!summary.classificationChoice.empty())
         c_->pathology->showChoice(summary.classificationChoice);
     c_->summaryPage->show(summary);
-    // The track bars follow the record's self-assessment blocks; without one
-    // they keep what the patient is answering.
-    if (!summary.assessments.empty())
-        c_->selfAssessment->setScores(summary.scores);
+    // Each track bar follows its factor's line in the record, even in an
+    // incomplete block; a factor without a line keeps what the patient is
+    // answering.
+    std::array<int, PatientSummary::kFactorCount> scores = c_->selfAssessment->scores();
+    for (std::size_t f = 0; f < scores.size(); ++f)
+        if (summary.factorsRead[f])
+            scores[f] = summary.scores[f];
+    c_->selfAssessment->setScores(scores);
     c_->selfAssessment->showMarks(summary.assessments);
     const SavedPictures& p = state().pictures;
     c_->summaryPage->showPictures({p.spectrogram, p.power, p.vocalRange, p.phonetogram});
@@ -571,6 +575,7 @@ void TFormPatient::ClearAutoEvaluation()
     c_->summary.clearAutoEvaluation();
     c_->selfAssessment->ClearAutoEvaluation();
     c_->summaryPage->show(c_->summary);
+    c_->summaryPage->showTotal(c_->summary.total);
 }
 
 void TFormPatient::ClearId()

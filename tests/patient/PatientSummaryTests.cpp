@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,7 +104,7 @@ TEST(PatientSummaryReading, FrenchDocumentLines)
         {{"Date du calcul: 01/02/2024", "Date : 05/06/2024"}, text(&PatientSummary::lastDateLine), "Date : 05/06/2024"},
         {{"Anamnèse", "Voix fatiguée le soir", "", "Fume depuis 10 ans", "Nom Dupont", "après"}, anamnesis(),
             "Voix fatiguée le soir|Fume depuis 10 ans"},
-        {{"Anamnèse", "; commentaire"}, anamnesis(), "; commentaire"},
+        {{"Anamnèse", "; commentaire", "texte"}, anamnesis(), "texte"},
         {{"Anamnèse", " ", "\t", "texte"}, anamnesis(), "texte"},
         {{"Anamnèse", "Anamnèse suite", "ligne"}, anamnesis(), "ligne"},
         {{"Voix fatiguée", "Anamnèse"}, anamnesis(), ""},
@@ -223,6 +224,29 @@ TEST(PatientSummaryClearing, RestoresTheClearedValues)
     EXPECT_EQ(summary.reason, "toux"); // the reason is never cleared
     summary.clearId(Language::French);
     EXPECT_EQ(summary.name, "inconnu");
+}
+
+// The age used for the age-adjusted gauges comes from the birth date line;
+// a record without one, or with no year in it, gives no age.
+TEST(PatientAge, ComesFromTheBirthDateLine)
+{
+    const struct {
+        Language language;
+        std::vector<std::string> lines;
+        std::optional<int> age;
+    } cases[] = {
+        {Language::French, {"Nom: Dupont", "Date de naissance : 12/03/1950"}, 76},
+        {Language::French, {"Date de naissance: 12 mars 1960"}, 66},
+        {Language::English, {"Birthdate: 12 March 1970"}, 56},
+        {Language::French, {"Nom: Dupont"}, std::nullopt},
+        {Language::French, {"Date de naissance: inconnue"}, std::nullopt},
+        {Language::French, {"Date de naissance: 12/03/70"}, std::nullopt},
+        {Language::French, {"Date de naissance: 12/03/2031"}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::optional<int> age = patientAgeOf(c.lines, c.language, 2026);
+        EXPECT_EQ(age, c.age) << c.lines.back();
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "patient/ui/PatientFileDialogs.h"
 #include "patient/ui/TFormPatient.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -293,6 +294,43 @@ TEST_F(PatientWindow, PageChangesKeepUnsavedAnswers)
     window.PageControlPatientChange();
     EXPECT_EQ(control<QSlider>("TrackConfort").value(), 5);
     EXPECT_EQ(control<QComboBox>("ComboQuality").currentText(), "4");
+}
+
+// A record whose self-assessment block was cut short still moves the track
+// bars of the factors it names; the others keep their cleared score.
+TEST_F(PatientWindow, FactorLinesOfAnIncompleteBlockMoveTheirTrackBars)
+{
+    writeRecord("martin.rtf", {"Nom: Martin", "Auto-évaluation", " 1) Confort 4/5", " 2) Endurance 1/5"});
+    window.FormActivate();
+    open("martin.rtf");
+    EXPECT_EQ(control<QSlider>("TrackConfort").value(), 4);
+    EXPECT_EQ(control<QSlider>("TrackEndurance").value(), 1);
+    EXPECT_EQ(control<QLabel>("LabelConfort").text(), "Confort 4/5");
+    EXPECT_EQ(control<QSlider>("TrackQualite").value(), 2);
+    EXPECT_TRUE(control<QLabel>("LabelEvalBefore").isHidden());
+}
+
+TEST_F(PatientWindow, ClearedSummaryTotalReadsFiveOutOfTwentyFive)
+{
+    control<QSlider>("TrackConfort").setValue(5);
+    window.ClearMarkers();
+    EXPECT_EQ(control<QLineEdit>("EditSummaryTotal").text(), "5/25");
+    EXPECT_EQ(control<QSlider>("TrackConfort").value(), 2);
+}
+
+// The before/after page's check box shows and hides the five indicator icons.
+TEST_F(PatientWindow, IndicatorIconsFollowTheirCheckBox)
+{
+    QCheckBox& icons = control<QCheckBox>("CheckIcons");
+    for (bool shown : {false, true}) {
+        icons.setChecked(shown);
+        emit icons.clicked(shown);
+        for (int i = 1; i <= 5; ++i) {
+            const QLabel& icon = control<QLabel>(("ImageAA" + std::to_string(i)).c_str());
+            EXPECT_EQ(icon.isHidden(), !shown) << i;
+            EXPECT_FALSE(icon.pixmap().isNull()) << i;
+        }
+    }
 }
 
 TEST_F(PatientWindow, BlankRecordWithoutItsTemplateIsEmpty)
