@@ -1,10 +1,8 @@
 #include "AnalysisWindow.h"
 
-namespace tiravel {
+#include "audio/CaptureErrors.h"
 
-namespace {
-constexpr const char* kCaptureErrorHeading = "Audio input";
-} // namespace
+namespace tiravel {
 
 AnalysisWindow::AnalysisWindow(AnalysisState& state, AudioInputDevice& device)
     : engine_(state)
@@ -35,7 +33,8 @@ void AnalysisWindow::LiveAudioRecorder1Data(TWaveAudioIO* /*Sender*/, const void
 
 void AnalysisWindow::LiveAudioRecorder1Error(TWaveAudioIO* Sender)
 {
-    errors_->DisplayError(Sender->LastErrorText(), kCaptureErrorHeading);
+    errors_->DisplayError(captureErrorText(Sender->LastError(), Sender->LastErrorText(), language_),
+        kCaptureErrorHeading.in(language_));
 }
 
 } // namespace tiravel

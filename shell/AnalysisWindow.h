@@ -4,6 +4,7 @@
 #include "analysis/AnalysisEngine.h"
 #include "audio/AudioInputDevice.h"
 #include "audio/LiveAudioRecorder.h"
+#include "core/LanguageTexts.h"
 #include "platform/ErrorReporter.h"
 
 #include <cstdint>
@@ -34,6 +35,8 @@ public:
 
     // Where capture errors are shown; standard error until one is set.
     void setErrorReporter(ErrorReporter& reporter) { errors_ = &reporter; }
+    // The language of the capture error texts (the language of the start).
+    void setLanguage(Language language) { language_ = language; }
 
     AnalysisEngine& engine() { return engine_; }
     LiveDispatcher& dispatcher() { return dispatcher_; }
@@ -45,6 +48,7 @@ private:
     LiveDispatcher dispatcher_;
     StderrErrorReporter stderrErrors_;
     ErrorReporter* errors_ = &stderrErrors_;
+    Language language_ = Language::French;
 
 public:
     // Declared last: it is closed first, while the dispatcher still exists.

@@ -2,6 +2,7 @@
 
 #include "OpenSaveDialog.h"
 #include "RecorderIcons.h"
+#include "audio/CaptureErrors.h"
 #include "core/LanguageTexts.h"
 #include "platform/ProgressSink.h"
 #include "platform/ErrorReporter.h"
@@ -77,7 +78,6 @@ const TriText kAllFilter = {"Tous les fichiers (*)", "All files (*)", "Todos los
 const TriText kSaveError = {"Un problème est survenu lors de la sauvegarde du fichier WAV",
     "An error occured when saving WAV file", "Se produjo un error al guardar el archivo WAV"};
 const TriText kErrorTitle = {"Erreur", "Error", "Error"};
-const TriText kCaptureHeading = {"Entrée audio", "Audio input", "Entrada de audio"};
 
 QLabel* namedLabel(QWidget* parent, const char* name)
 {
@@ -485,7 +485,8 @@ void TFormRecord::letPendingMessagesRun()
 
 void TFormRecord::LiveAudioRecorderError(TWaveAudioIO* Sender)
 {
-    context().errors.DisplayError(Sender->LastErrorText(), text3(kCaptureHeading).toStdString());
+    context().errors.DisplayError(captureErrorText(Sender->LastError(), Sender->LastErrorText(), language()),
+        kCaptureErrorHeading.in(language()));
 }
 
 } // namespace tiravel

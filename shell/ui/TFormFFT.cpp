@@ -14,6 +14,7 @@ void TFormFFT::FormCreate()
 {
     ToolWindow::FormCreate();
     context().analysis.FormCreate();
+    context().analysis.setLanguage(language());
 }
 
 } // namespace tiravel

@@ -3,6 +3,7 @@
 // window that feeds it from its recorder.
 #include "audio/ScriptedAudioInputDevice.h"
 #include "audio/SyntheticVoice.h"
+#include "audio/CaptureErrors.h"
 #include "shell/AnalysisWindow.h"
 #include "shell/LiveDispatcher.h"
 #include "support/TestSupport.h"
@@ -372,28 +373,56 @@ TEST(AnalysisWindow, CapturedBuffersReachTheActiveTool)
     EXPECT_FALSE(device.isOpen());
 }
 
-TEST(AnalysisWindow, CaptureErrorsAreShownAndNeverThrown)
+// Capture errors reach the therapist in the language of the start, and
+// never escape as exceptions.
+TEST(AnalysisWindow, CaptureErrorsAreShownInTheLanguageAndNeverThrown)
 {
-    test::FreshEngine fresh;
-    test::RecordingErrorReporter errors;
-    {
-        ScriptedAudioInputDevice noDevices(std::vector<ScriptedAudioInputDevice::Device> {});
-        AnalysisWindow form(fresh.state, noDevices);
+    const struct {
+        Language language;
+        const char* heading;
+        const char* noDevice;
+        const char* lost;
+    } cases[] = {
+        {Language::French, "Entrée audio", "Aucune entrée audio (microphone) n'est disponible",
+            "L'entrée audio a été perdue pendant l'acquisition (microphone débranché ?)"},
+        {Language::English, "Audio input", "No audio input device (microphone) is available",
+            "The audio input device was lost during capture (microphone unplugged?)"},
+        {Language::Spanish, "Entrada de audio", "No hay ninguna entrada de audio (micrófono) disponible",
+            "Se perdió la entrada de audio durante la adquisición (¿micrófono desconectado?)"},
+    };
+    for (const auto& c : cases) {
+        test::FreshEngine fresh;
+        test::RecordingErrorReporter errors;
+        {
+            ScriptedAudioInputDevice noDevices(std::vector<ScriptedAudioInputDevice::Device> {});
+            AnalysisWindow form(fresh.state, noDevices);
+            form.setErrorReporter(errors);
+            form.setLanguage(c.language);
+            EXPECT_NO_THROW(form.LiveAudioRecorderActivate());
+            EXPECT_FALSE(form.LiveAudioRecorder1.Active());
+        }
+        ScriptedAudioInputDevice device;
+        AnalysisWindow form(fresh.state, device);
         form.setErrorReporter(errors);
-        EXPECT_NO_THROW(form.LiveAudioRecorderActivate());
-        EXPECT_FALSE(form.LiveAudioRecorder1.Active());
-    }
-    ScriptedAudioInputDevice device;
-    AnalysisWindow form(fresh.state, device);
-    form.setErrorReporter(errors);
-    form.LiveAudioRecorderActivate();
-    device.pumpNotifications();
-    device.loseDevice();
-    EXPECT_NO_THROW(device.pumpNotifications());
+        form.setLanguage(c.language);
+        form.LiveAudioRecorderActivate();
+        device.pumpNotifications();
+        device.loseDevice();
+        EXPECT_NO_THROW(device.pumpNotifications());
 
-    ASSERT_EQ(errors.errors.size(), 2u);
-    EXPECT_EQ(errors.errors[0].text, defaultDeviceErrorText(kNoInputDevice));
-    EXPECT_EQ(errors.errors[1].text, defaultDeviceErrorText(kDeviceLost));
+        ASSERT_EQ(errors.errors.size(), 2u);
+        EXPECT_EQ(errors.errors[0].text, c.noDevice);
+        EXPECT_EQ(errors.errors[0].heading, c.heading);
+        EXPECT_EQ(errors.errors[1].text, c.lost);
+    }
+}
+
+// A failure the program has no words for keeps the device's own text.
+TEST(CaptureErrors, UnknownFailuresKeepTheDevicesText)
+{
+    EXPECT_EQ(captureErrorText(kDeviceFailed, "ALSA: device busy", Language::Spanish), "ALSA: device busy");
+    EXPECT_EQ(captureErrorText(kFormatRefused, "x", Language::English),
+        "The audio input device does not accept the 22050 Hz, 16 bit, mono format");
 }
 
 } // namespace

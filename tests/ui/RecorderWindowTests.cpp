@@ -432,7 +432,8 @@ TEST_F(RecorderWindow, ALostDeviceDuringARecordingKeepsWhatWasRecorded)
     device().loseDevice();
     device().pumpNotifications();
     ASSERT_EQ(program.shownNames(), std::vector<QString>{"FormError"});
-    EXPECT_EQ(program.presenter.shown[0].line1, QString::fromUtf8(defaultDeviceErrorText(kDeviceLost)));
+    EXPECT_EQ(program.presenter.shown[0].line1,
+        QString::fromUtf8("L'entrée audio a été perdue pendant l'acquisition (microphone débranché ?)"));
     button("sbRecord").click();
     device().pumpNotifications();
     EXPECT_EQ(program.analysis().soundLength, 1103);
