@@ -29,6 +29,7 @@ void prepareLiveCapture(AnalysisState& analysis, SpectrumScreenState& screen, in
 {
     screen.waveWindowStart = 0;
     analysis.energyFrameCount = 0;
+    analysis.bufferCounter = 0;
     analysis.toolMode = kModeSpectrumRT;
     screen.waveWindowEnd = kWaveWindowEnd[std::clamp(frequencyItem, 0, 4)];
     screen.waveWindowLength = screen.waveWindowEnd - screen.waveWindowStart;

@@ -10,8 +10,9 @@ namespace tiravel {
 // its pitch history, the live smoothing of F0 and levels, and the F0 history.
 void resetLiveMeasures(AnalysisState& analysis, SpectrumScreenState& screen);
 
-// Before the live input starts: the frame store empties, the live buffers go
-// to the spectrum screen (toolMode 1), and the waveform view's sample window
+// Before the live input starts: the frame store empties, the buffer count
+// restarts (the figures refresh on every fifth buffer from the start), the
+// live buffers go to the spectrum screen (toolMode 1), and the waveform view's sample window
 // follows the frequency scale chosen (item 0..4 of "Fréq. max", 10000 Hz
 // down to 500 Hz).
 void prepareLiveCapture(AnalysisState& analysis, SpectrumScreenState& screen, int frequencyItem);

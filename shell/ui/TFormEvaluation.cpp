@@ -48,7 +48,7 @@ TFormEvaluation::TFormEvaluation(const WindowContext& context)
 void TFormEvaluation::FormCreate()
 {
     setWindowTitle(QStringLiteral("TIRAVEL - ") + languageText(kTextEvaluation));
-    labelTitle_->setText(languageText(kTextEvaluation).toUpper());
+    labelTitle_->setText(QStringLiteral("EVALUATION")); // the same word in every language
     setEntryTexts("ImagePatient", languageText(kTextPatient), QString());
     setEntryTexts("ImageSpectre", text3("Spectre temps réel", "Real-Time Spectrum", "Espectro Tiempo Real"), QString());
     setEntryTexts("ImagePhonetogram", text3("Phonétogramme", "Phonetogram", "Fonetograma"), QString());

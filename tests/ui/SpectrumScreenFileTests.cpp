@@ -10,9 +10,12 @@
 #include "evaluation/spectrum/ui/SoundFileControls.h"
 #include "evaluation/spectrum/ui/SpectrumButtonPanel.h"
 #include "evaluation/spectrum/ui/TFormSpectrumRT.h"
+#include "patient/ui/TFormPatient.h"
 #include "shell/ui/PaintBox.h"
+#include "shell/ui/TFormAbout.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -138,7 +141,8 @@ TEST_F(SpectrumFiles, ProgressBarMovesThroughTheLoadingSteps)
     std::vector<int> steps;
     QObject::connect(files().ProgressLoad, &QProgressBar::valueChanged, [&steps](int value) { steps.push_back(value); });
     window().DoLoadFile(path.string());
-    EXPECT_EQ(steps, (std::vector<int> {1, 10, 50, 80, 90, 100}));
+    // 48510 samples: the reader reports four times 10000 of them.
+    EXPECT_EQ(steps, (std::vector<int> {1, 2, 3, 4, 5, 10, 50, 80, 90, 100}));
 }
 
 TEST_F(SpectrumFiles, CancelledDialogLoadsNothing)
@@ -200,6 +204,50 @@ TEST_F(SpectrumFiles, FilterRewritesTheFileHighPassedAndReloadsIt)
 }
 
 // A constant offset is removed by the high-pass filter.
+// After "F", a double click on the spectrogram picks the F0 search floor:
+// the floor changes and the indicators can be recomputed with it.
+TEST_F(SpectrumFiles, DoubleClickOnTheSpectrogramSetsTheF0SearchFloor)
+{
+    open(writeVoice("voice.wav"));
+    window().sbFilterClick();
+    const int y = window().PaintEnergyTop().height() * 19 / 20; // a few hundred hertz
+    window().PaintEnergyTopMouseDown(200, y);
+    window().PaintEnergyTopMouseUp(200, y);
+    window().PaintEnergyTopDblClick(200, y);
+    const std::string typed = window().buttons().EditFilter->text().trimmed().toStdString();
+    ASSERT_FALSE(typed.empty());
+    EXPECT_EQ(std::to_string(analysis().f0MinHz), typed);
+    EXPECT_TRUE(window().buttons().sbEqualize->isVisibleTo(&window()));
+    EXPECT_EQ(window().buttons().sbEqualize->text().toStdString(), "Recalculer les indicateurs");
+}
+
+TEST_F(SpectrumFiles, LanguageSwitchKeepsTheIndicatorValues)
+{
+    open(writeVoice("voixF45.wav")); // an age: the gauges are shown
+    IndicatorPanel& panel = window().indicatorPanel();
+    std::vector<QString> shown;
+    for (QLineEdit* edit : panel.edits)
+        shown.push_back(edit->text());
+    ASSERT_NE(shown[1], "0.0");
+    program->about().RadioLanguageClick(1);
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(panel.edits[i]->text(), shown[i]) << i;
+}
+
+// Reopening the screen: no rewriting of a file until one is loaded again,
+// and the play hint names the last sound.
+TEST_F(SpectrumFiles, ReopeningDisablesTheTuningsAndNamesTheLastSound)
+{
+    open(writeVoice("voice.wav"));
+    program->soundFiles().soundKind = 2;
+    ASSERT_TRUE(files().sbPlus3dB->isEnabled());
+    window().UpdateOptions();
+    for (const QPushButton* button : {files().sbMinus3dB, files().sbPlus3dB, files().sbFilter})
+        EXPECT_FALSE(button->isEnabled());
+    EXPECT_EQ(files().sbPlay->toolTip().toStdString(), "Entendre le fichier de son \"voice.wav\"");
+    EXPECT_EQ(program->soundFiles().soundKind, 0);
+}
+
 TEST_F(SpectrumFiles, FilterRemovesAnOffset)
 {
     std::vector<std::int16_t> samples = synthesizeVoice(voice());
@@ -293,6 +341,23 @@ TEST_F(SpectrumFiles, SpeakerComesFromTheFileName)
         EXPECT_EQ(!window().indicatorPanel().sbAge->isHidden(), c.ageButton);
         EXPECT_EQ(files().LabelPatient->text().toStdString(), c.patientLine);
     }
+}
+
+// A file whose name has no age takes the open record's age, and never keeps
+// the previous file's age with its age button.
+TEST_F(SpectrumFiles, AgeWithoutOneInTheNameComesFromThePatientRecord)
+{
+    open(writeVoice("voixH72.wav"));
+    ASSERT_FALSE(window().indicatorPanel().sbAge->isHidden());
+    open(writeVoice("voice-sans.wav"));
+    EXPECT_EQ(window().screenState().patientAge, 0);
+    EXPECT_TRUE(window().indicatorPanel().sbAge->isHidden());
+
+    program->patient().appendPatientLine("Date de naissance : 12/03/1940");
+    window().TabIndicators().setCurrentIndex(2);
+    open(writeVoice("voice-sans.wav"));
+    EXPECT_EQ(window().screenState().patientAge, QDate::currentDate().year() - 1940);
+    EXPECT_FALSE(window().indicatorPanel().sbAge->isHidden());
 }
 
 TEST_F(SpectrumFiles, SoundKindComesFromTheFileName)

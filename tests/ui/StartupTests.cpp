@@ -61,6 +61,9 @@ TEST_P(StartupCaptions, EveryWindowHasACaptionInTheStartLanguage)
     EXPECT_EQ(program->start().windowTitle(), c.start);
     EXPECT_EQ(program->error().windowTitle(), c.error);
     EXPECT_EQ(program->evaluation().windowTitle(), c.evaluation);
+    const auto* title = program->evaluation().findChild<QLabel*>("LabelTitle");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), "EVALUATION");
     EXPECT_EQ(program->media().windowTitle(), c.media);
 }
 

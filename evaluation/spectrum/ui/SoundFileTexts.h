@@ -16,6 +16,9 @@ inline constexpr TriText kRecorderHint {"Enregistrer un son", "Record a sound", 
 inline constexpr TriText kPlay {"Écouter", "Listen", "Escuchar"};
 inline constexpr TriText kPlayHint {"Entendre le dernier fichier de son", "Hear the last sound file",
     "Escuchar el último archivo sonido"};
+// The play hint of a reopened screen, followed by the last sound's quoted name.
+inline constexpr TriText kReopenedPlayHint {"Entendre le fichier de son ", "Hear the sound ",
+    "Permite escuchar el archivo sonido"};
 inline constexpr TriText kPlayFileHint {"Entendre le fichier de son ", "Hear sound file ", "Escuchar el archivo sonido  "};
 inline constexpr TriText kFilterHint {"Filtrage en dessous du seuil de détection de F0",
     "Filtering below the F0 detection threshold", "Filtrado por debajo del umbral de detección de F0"};

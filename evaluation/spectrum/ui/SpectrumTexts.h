@@ -15,7 +15,7 @@ inline constexpr TriText kPatientFileHint {"Sauvegarder dans le fichier patient"
 
 inline constexpr TriText kMicrophone {"&Microphone", "&Microphone", "&Micrófono"};
 inline constexpr TriText kMicrophoneHint {"Brancher le microphone", "Switch the microphone on", "Conectar el micrófono"};
-inline constexpr TriText kClearSpace {"Tout &effacer", "&Clear all", "&Borrar todo"};
+inline constexpr TriText kClearSpace {"&Tout effacer", "&Clear all", "Borrar &todo"};
 inline constexpr TriText kClearSpaceHint {"Effacer le spectrogramme et la vue du bas", "Clear the spectrogram and the bottom view",
     "Borrar el espectrograma y la vista inferior"};
 inline constexpr TriText kFull {"&Zoom", "&Zoom", "&Zoom"};

@@ -41,6 +41,7 @@
 #include "evaluation/spectrum/SpectrogramMail.h"
 #include "patient/BeforeAfterRecordings.h"
 #include "patient/PatientDocument.h"
+#include "patient/PatientSummary.h"
 #include "patient/SelfAssessment.h"
 #include "platform/ErrorReporter.h"
 #include "platform/mail/CurlMailClient.h"
@@ -55,11 +56,13 @@
 #include "shell/ui/PaintBox.h"
 #include "shell/ui/ShortDates.h"
 #include "shell/ui/WindowPresenter.h"
+#include "shell/ui/ProgressBarSink.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -152,13 +155,6 @@ std::int64_t modificationDate(const std::string& path)
     const QDateTime date = QFileInfo(QString::fromStdString(path)).lastModified();
     return date.isValid() ? date.toSecsSinceEpoch() : 0;
 }
-
-// Lets the window messages run while a long file is read.
-class WindowProgress final : public ProgressSink {
-public:
-    void advance() override {}
-    void processMessages() override { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
-};
 
 } // namespace
 
@@ -322,6 +318,9 @@ void TFormSpectrumRT::setIndicatorTexts()
     IndicatorPanel& p = *indicators_;
     for (std::size_t i = 0; i < IndicatorPanel::kGaugeCount; ++i) {
         p.captions[i]->setText(text3(texts::kGaugeCaptions[i]));
+        // A change of language keeps the values shown.
+        if (created_)
+            continue;
         p.edits[i]->setText(QStringLiteral("0.0"));
         setTextColor(*p.edits[i], QPalette::Text, toQColor(kColorGrey));
     }
@@ -356,8 +355,12 @@ void TFormSpectrumRT::prepareOptions()
     b.EditFilter->setText(fixed(state().analysis().f0MinHz, 3, 0));
     files_->EditHFBF->setText(fixed(state().analysis().highLimitHz, 3, 0));
     applyComboFreq();
+    DisableTunings();
+    files_->sbPlay->setToolTip(text3(file_texts::kReopenedPlayHint)
+        + quoted(fileNameOf(context().soundFiles.currentSoundPath)));
     drawPalette();
     screen_.paletteColors.fill(0);
+    context().soundFiles.soundKind = 0;
     b.sbEqualize->hide();
     screen_.redrawPending = true;
 }
@@ -1028,6 +1031,8 @@ void TFormSpectrumRT::PaintEnergyTopDblClick(int /*x*/, int /*y*/)
         return;
     const SpectrogramAxes axes = lookFor(*paintEnergyTop_).axes;
     buttons_->EditFilter->setText(fixed(frequencyOfY(screen_.selection.startY, axes), 4, 0));
+    // The frequency picked on the spectrogram counts as a typed entry.
+    EditFilterChange();
 }
 
 void TFormSpectrumRT::PaintEnergyBottomMouseDown(int x, int y)
@@ -1166,7 +1171,8 @@ void TFormSpectrumRT::DoLoadFile(const std::string& myFilename)
     context().soundFiles.soundKind = soundKindOf(myFilename);
     if (state().expertMode)
         indicators_->MemoExpert->appendPlainText(QStringLiteral("Read ") + QString::fromStdString(fileNameOf(myFilename)));
-    WindowProgress progress;
+    // The bar creeps from 1 towards 10 as the reader goes through the file.
+    ProgressBarSink progress(*files_->ProgressLoad, 9);
     loadWavFile(analysis, myFilename, state().language(), context().errors, progress);
     if (analysis.loadStatus != 0) {
         showReadError(fileNameOf(myFilename));
@@ -1209,8 +1215,14 @@ void TFormSpectrumRT::showSpeaker(const std::string& fileName)
     if (speaker.voiceCategory)
         state().analysis().voiceCategory = *speaker.voiceCategory;
     files_->LabelPatient->clear();
-    if (!speaker.age)
+    if (!speaker.age) {
+        // A name without an age: the open patient record's age, if it has one,
+        // and never the previous file's.
+        const std::optional<int> recordAge = patientAgeOf(
+            context().patientDocument.documentLines(), language(), QDate::currentDate().year());
+        setPatientAge(recordAge.value_or(0));
         return;
+    }
     const std::uint8_t category = state().analysis().voiceCategory;
     files_->LabelPatient->setText(QString::number(*speaker.age) + text3(file_texts::kAgeSuffix)
         + (category < file_texts::kVoiceCategories.size() ? text3(file_texts::kVoiceCategories[category]) : QString()));
@@ -1221,7 +1233,7 @@ void TFormSpectrumRT::showSpeaker(const std::string& fileName)
 void TFormSpectrumRT::analyseLoadedFile()
 {
     AnalysisState& analysis = state().analysis();
-    WindowProgress progress;
+    ProgressBarSink progress(*files_->ProgressLoad, 49);
     analyseLoadedFrames(context().analysis.engine(), progress);
     setLoadProgress(50);
     DumpF0(analysis.selectionMeanF0);

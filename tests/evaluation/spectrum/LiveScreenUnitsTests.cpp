@@ -126,6 +126,7 @@ TEST(LiveCaptureTest, StartResetsTheLiveSmoothingAndTheWaveWindow)
     EXPECT_EQ(screen->pitchInstabilityLive[0], 0);
     EXPECT_FALSE(screen->traceContinues);
 
+    analysis.bufferCounter = 3;
     const std::int32_t windowEnds[] = {4096, 2048, 1024, 512, 256, 4096, 256};
     const int items[] = {0, 1, 2, 3, 4, -1, 9};
     for (std::size_t i = 0; i < std::size(items); ++i) {
@@ -135,6 +136,8 @@ TEST(LiveCaptureTest, StartResetsTheLiveSmoothingAndTheWaveWindow)
     }
     EXPECT_EQ(analysis.energyFrameCount, 0);
     EXPECT_EQ(analysis.toolMode, kModeSpectrumRT);
+    // The figures refresh on every fifth buffer counted from the start.
+    EXPECT_EQ(analysis.bufferCounter, 0);
 }
 
 } // namespace
