@@ -146,6 +146,7 @@ void Program::createWindows()
     evaluationExit_ = std::make_unique<EvaluationScreenExit>(*this);
     spectrumRT_->installEventFilter(evaluationExit_.get());
     analysis_.dispatcher().setTool(kModeTimbre, *timbre_);
+    analysis_.dispatcher().setTool(kModeSouffle, *souffle_);
 }
 
 void Program::resetAmplitudeTrackBars()
