@@ -237,20 +237,35 @@ TEST(BreathWindow, TypedTargetSetsTheMethodAndTheGridWhileANonNumberIsIgnored)
         EXPECT_EQ(souffle.EditSeconds().text(), target) << text;
         EXPECT_EQ(souffle.LabelConsigne().text(), QString("Produire un [f,s,ch..] pendant ") + target + "s") << text;
     }
-    // Target 12 on 600 pixels: a second every 50 pixels, columns of 10 pixels.
+    // Target 12 on 600 pixels: a second every 50 pixels.
     exercise.setTarget("12");
     const QImage& grid = souffle.PaintSpectrum().image();
     EXPECT_NE(grid.pixel(50, 100), kBlue) << "the grey line of the first second";
     EXPECT_EQ(grid.pixel(25, 100), kBlue);
+}
+
+// Guards against a spectrogram that lags its seconds grid: each column ends
+// where the take's time has reached, the last one at the right edge.
+TEST(BreathWindow, SpectrogramColumnsFollowTheTakesTimeUnderTheSecondsGrid)
+{
+    BreathExercise exercise;
+    TFormSouffle& souffle = exercise.souffle;
+    ProgramUnderTest& program = exercise.program;
+    exercise.setTarget("12");
     souffle.sbRecordOn().click();
-    exercise.program.analysis().bufferCounter = 0;
-    blow(*exercise.program, 5);
+    program.analysis().bufferCounter = 0;
     const QImage& image = souffle.PaintSpectrum().image();
-    EXPECT_NE(image.pixel(9, 150), kBlue);
-    EXPECT_EQ(image.pixel(10, 150), kBlue) << "one column of 10 pixels";
-    blow(*exercise.program, 5);
-    EXPECT_NE(image.pixel(19, 150), kBlue);
-    EXPECT_EQ(image.pixel(20, 150), kBlue);
+    program.clock.advance(250);
+    blow(*program, 5);
+    EXPECT_NE(image.pixel(11, 150), kBlue);
+    EXPECT_EQ(image.pixel(13, 150), kBlue) << "a quarter of a second: 12.5 pixels";
+    program.clock.advance(750);
+    blow(*program, 5);
+    EXPECT_NE(image.pixel(48, 150), kBlue);
+    EXPECT_EQ(image.pixel(51, 150), kBlue) << "one second: up to the first grid line";
+    program.clock.advance(11000);
+    blow(*program, 5);
+    EXPECT_NE(image.pixel(599, 150), kBlue) << "the target time: the right edge";
 }
 
 TEST(VideoCheckWindow, AnimationQuestionAnsweredYesWritesTheDateAndEndsTheCheck)

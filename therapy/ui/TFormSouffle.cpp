@@ -334,7 +334,12 @@ void TFormSouffle::DrawSpectrumRealTime()
     const AnalysisState& analysis = state().analysis();
     QImage& image = paintSpectrum_->image();
     const int height = image.height();
+    // The column runs from the sweep to where the take's time has reached;
+    // outside a take it has its fixed width.
     const int x = sweepColumn_;
+    const int right = take_.running() ? take_.sweepColumnAt(context().clock.nowMs(), image.width()) : x + columnWidth_;
+    if (right <= x)
+        return;
     const double gain = 500.0 * std::pow(2.0, state().trackBars.gainPosition);
     const double hzPerBin = analysis.sampleRate / 1024.0;
     const int first = static_cast<int>(std::nearbyint(kLowHz / hzPerBin));
@@ -349,9 +354,9 @@ void TFormSouffle::DrawSpectrumRealTime()
         const int bottom = breathRow(i * hzPerBin, height);
         const int top = breathRow((i + 1) * hzPerBin, height);
         if (bottom > top && bottom > 0)
-            p.fillRect(x, top, columnWidth_, bottom - top, QColor(redOf(c), greenOf(c), blueOf(c)));
+            p.fillRect(x, top, right - x, bottom - top, QColor(redOf(c), greenOf(c), blueOf(c)));
     }
-    sweepColumn_ += columnWidth_;
+    sweepColumn_ = right;
     drawBandLegend(p, height);
     p.end();
     paintSpectrum_->update();

@@ -73,7 +73,8 @@ private:
     void stepAnimation(int steps);
 
     BreathTake take_;
-    // The sweep column: left edge of the next spectrogram column, and its width (pixels).
+    // The sweep column: left edge of the next spectrogram column, and the
+    // width of a column outside a take (pixels).
     int sweepColumn_ = 0;
     int columnWidth_ = 1;
     // A decoding error stops the animation until the next picture is opened.
