@@ -188,6 +188,28 @@ TEST(BreathWindow, MediaErrorShowsTheVideoErrorOnceAndLeavesTheAnimationStopped)
     }
 }
 
+// Guards against a relayout in the middle of a take restarting the
+// animation, which would then stop halfway at the target time.
+TEST(BreathWindow, WideningTheWindowDuringATakeBringsTheLargePictureToTheTakesStep)
+{
+    BreathExercise exercise({"charavoile.AVI", "charavoile_hd.AVI"});
+    TFormSouffle& souffle = exercise.souffle;
+    ScriptedMediaPlayer& player = exercise.program.mediaPlayer;
+    exercise.setTarget("10");
+    souffle.sbRecordOn().click();
+    exercise.runTake(40, 5000);
+    EXPECT_EQ(player.framesShown(), 126);
+
+    souffle.resize(1280, 800);
+    souffle.TimerRepaintTimer();
+    EXPECT_TRUE(player.opened.back().ends_with("/charavoile_hd.AVI"));
+    EXPECT_EQ(player.framesShown(), 126) << "the large picture at the take's step";
+    exercise.runTake(40);
+    EXPECT_EQ(player.framesShown(), 250);
+    EXPECT_EQ(exercise.program.soundPlayer.played.size(), 1u);
+    EXPECT_EQ(exercise.program.clock.nowMs(), 10000);
+}
+
 TEST(BreathWindow, WithoutAnimationTheChronometerDoesNotRunAndNoStopSoundPlays)
 {
     BreathExercise exercise;

@@ -198,12 +198,18 @@ void TFormSouffle::TimerRepaintTimer()
 {
     paintSpectrum_->syncImageSize();
     // A new size may call for the other picture size; the same file is not
-    // opened again, so a missing one is reported once.
-    if (animationFile(animation(), width()) != sceneFile_)
+    // opened again, so a missing one is reported once. During a take the
+    // new file is brought to the take's step, so it still ends on time.
+    if (animationFile(animation(), width()) != sceneFile_) {
         ShowFirstScene();
-    else
+        if (take_.running())
+            stepAnimation(std::min(take_.frameCounter(), BreathTake::kFramesPerTake - 1));
+    } else {
         drawAnimationFrame();
+    }
     DisplaySpectrumGrid();
+    if (take_.running())
+        sweepColumn_ = take_.sweepColumnAt(context().clock.nowMs(), paintSpectrum_->image().width());
 }
 
 void TFormSouffle::UpdateSecondTarget()
