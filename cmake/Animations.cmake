@@ -31,3 +31,6 @@ add_custom_command(OUTPUT ${TIRAVEL_STOP_SOUND}
   VERBATIM)
 add_custom_target(animations DEPENDS ${TIRAVEL_GENERATED_MEDIA} ${TIRAVEL_STOP_SOUND})
 add_dependencies(data_folder animations)
+# The screenshots show the exercises with the animations the build drew.
+target_compile_definitions(tiravel4-screenshots PRIVATE TIRAVEL_DATA_FOLDER="${TIRAVEL_DATA_FOLDER}")
+add_dependencies(tiravel4-screenshots animations)

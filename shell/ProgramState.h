@@ -2,6 +2,7 @@
 
 #include "ReferenceTexts.h"
 #include "StartupSettings.h"
+#include "VideoCheck.h"
 #include "VoiceDisorderTable.h"
 #include "analysis/AnalysisState.h"
 #include "core/LanguageTexts.h"
@@ -70,6 +71,9 @@ struct ProgramState {
     std::string webPageUrl = kDefaultWebPageUrl;
     ReferenceTexts languageTexts;
     ReferenceFiles referenceFiles; // voice-disorder classification and the video list flag
+    // While the video check is pending (videoListMissing), the question the
+    // check window asks next: set by the window about to show a picture.
+    VideoCheckQuestion videoCheckQuestion = VideoCheckQuestion::Animation;
     SpectrumViewDefaults spectrumView;
     std::string currentPatientName; // the open patient's name; empty when none is open
     SavedPictures pictures;

@@ -35,6 +35,13 @@ std::int32_t BreathTake::columnWidth(std::int32_t spectrogramWidth) const
     return roundEven(spectrogramWidth / (5.0 * target_));
 }
 
+std::int32_t BreathTake::sweepColumnAt(std::int64_t nowMs, std::int32_t spectrogramWidth) const
+{
+    const double seconds = static_cast<double>(nowMs - startMs_) / 1000.0;
+    const std::int32_t column = roundEven(seconds * spectrogramWidth / target_);
+    return std::clamp(column, 0, std::max(0, spectrogramWidth));
+}
+
 void BreathTake::start(std::int64_t nowMs)
 {
     startMs_ = nowMs;

@@ -35,6 +35,13 @@ public:
     std::int32_t intervalMs() const { return target_ * 1000 / kFramesPerTake; }
     // Width of one spectrogram column: round(width / (5 x target)).
     std::int32_t columnWidth(std::int32_t spectrogramWidth) const;
+    // Where the spectrogram of a take has reached at nowMs, in pixels of a
+    // box spectrogramWidth wide: round(time x width / target), 0..width. A
+    // column is drawn every fifth buffer, about every 250 ms, so columns of
+    // a fixed width of one fifth of a second would reach only four fifths of
+    // the box at the target time; placed by the clock they fill it exactly,
+    // under the seconds grid, whatever the buffers' pace.
+    std::int32_t sweepColumnAt(std::int64_t nowMs, std::int32_t spectrogramWidth) const;
 
     void start(std::int64_t nowMs);
     void stop() { running_ = false; }

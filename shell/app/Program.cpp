@@ -146,11 +146,14 @@ void Program::createWindows()
     evaluationExit_ = std::make_unique<EvaluationScreenExit>(*this);
     spectrumRT_->installEventFilter(evaluationExit_.get());
     analysis_.dispatcher().setTool(kModeTimbre, *timbre_);
+    analysis_.dispatcher().setTool(kModeSouffle, *souffle_);
+    analysis_.dispatcher().setTool(kModeArticulation, *articulation_);
 }
 
 void Program::resetAmplitudeTrackBars()
 {
     timbre().resetAmplitudeTrackBar();
+    articulation().resetAmplitudeTrackBar();
 }
 
 void Program::runLauncher(const std::string& argument)

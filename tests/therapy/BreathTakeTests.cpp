@@ -96,5 +96,18 @@ TEST(BreathTake, SpectrogramColumnsAndRows)
     EXPECT_EQ(breathRow(5500, 350), 175);
 }
 
+// Guards against a spectrogram that lags its seconds grid and stops short
+// of the right edge when the take ends.
+TEST(BreathTake, SweepFollowsTheTakesTimeToTheRightEdgeAtTheTarget)
+{
+    BreathTake take;
+    take.setTargetText("10");
+    take.start(5000);
+    const std::pair<std::int64_t, std::int32_t> cases[] = {
+        {5000, 0}, {5250, 15}, {6000, 60}, {10000, 300}, {15000, 600}, {16000, 600}, {4000, 0}};
+    for (const auto& [now, column] : cases)
+        EXPECT_EQ(take.sweepColumnAt(now, 600), column) << now;
+}
+
 } // namespace
 } // namespace tiravel

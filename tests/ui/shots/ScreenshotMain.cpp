@@ -1,6 +1,7 @@
-// Renders the menus, the start, About, error and patient windows and the
-// evaluation screen in expert mode in French, English and Spanish to PNG files, at the
-// design size and at 800 x 600, to look at them.
+// Renders the menus, the start, About, error and patient windows, the
+// evaluation screen in expert mode and the four therapy exercises live in
+// French, English and Spanish to PNG files, at the design size and at
+// 800 x 600, to look at them.
 #include "audio/ScriptedAudioInputDevice.h"
 #include "evaluation/spectrum/ui/TFormSpectrumRT.h"
 #include "media/ui/TFormMedia.h"
@@ -17,12 +18,17 @@
 #include "shell/ui/TFormStart.h"
 #include "shell/ui/WindowPresenter.h"
 #include "shell/LiveDispatcher.h"
+#include "therapy/ui/TFormArticulation.h"
 #include "therapy/ui/TFormHauteurTonale.h"
+#include "therapy/ui/TFormSouffle.h"
+#include "shell/ui/PaintBox.h"
 #include "therapy/ui/TFormTimbre.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QTimer>
 #include <QDialog>
 #include <QToolButton>
 #include <QLayout>
@@ -36,6 +42,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <string>
 
 namespace {
@@ -180,6 +187,69 @@ void renderTherapy(tiravel::Program& program, const std::string& suffix, const s
     timbre.grab().save(QString::fromStdString((folder / ("timbre-live-" + suffix + ".png")).string()));
 }
 
+// Buffers of loud white noise through the dispatcher: a long [s].
+void blow(tiravel::Program& program, int buffers)
+{
+    static std::mt19937 random(5);
+    std::uniform_int_distribution<int> noise(-40, 40);
+    std::vector<std::int16_t> samples(1103);
+    for (int b = 0; b < buffers; ++b) {
+        for (auto& sample : samples)
+            sample = static_cast<std::int16_t>(noise(random));
+        program.analysisEngine().dispatcher().LiveAudioRecorder1Data(samples.data(), 1103 * 2);
+    }
+}
+
+// The breath exercise halfway through an 8-second take on the locomotive,
+// and the articulation exercise with the therapist's model over the
+// patient's live trace after three rewards.
+void renderBreathAndArticulation(tiravel::Program& program, const std::string& suffix,
+    const std::filesystem::path& folder)
+{
+    using namespace tiravel;
+    program.state().referenceFiles.videoListMissing = false;
+    TFormSouffle& souffle = program.souffle();
+    souffle.UpdateOptions();
+    souffle.resize(1280, 800);
+    souffle.layout()->activate();
+    souffle.grab();
+    souffle.RadioPhonemes().button(0)->setChecked(true);
+    souffle.EditSeconds().setText("8");
+    souffle.EditSecondsChange();
+    souffle.FormActivate();
+    souffle.sbRecordOn().setChecked(true);
+    souffle.sbRecordOnClick();
+    for (int step = 1; step <= 125; ++step) {
+        shotClock.now += souffle.take().intervalMs();
+        souffle.ChronoTimer();
+        if (step % 2 == 0)
+            blow(program, 1);
+    }
+    souffle.grab().save(QString::fromStdString((folder / ("breath-live-" + suffix + ".png")).string()));
+    souffle.sbRecordOn().setChecked(false);
+    souffle.sbRecordOnClick();
+
+    TFormArticulation& articulation = program.articulation();
+    articulation.resize(1280, 800);
+    articulation.layout()->activate();
+    articulation.grab();
+    articulation.FormActivate();
+    articulation.sbRecordOn().setChecked(true);
+    articulation.sbRecordOnClick();
+    speak(program, 3, [](double) { return 180.0; }, {1.0, 0.6, 0.4, 0.2}, 150);
+    articulation.RadioSwitch().button(1)->setChecked(true);
+    articulation.RadioSwitchClick();
+    speak(program, 3, [](double) { return 260.0; }, {1.0, 0.3, 0.1}, 120);
+    for (int success = 0; success < 3; ++success) {
+        articulation.MemoInfoClick();
+        while (articulation.RewardSteps().isActive())
+            articulation.RewardTimer();
+    }
+    articulation.grab().save(QString::fromStdString((folder / ("articulation-live-" + suffix + ".png")).string()));
+    articulation.sbRecordOn().setChecked(false);
+    articulation.sbRecordOnClick();
+}
+
 void renderAll(tiravel::Program& program, const std::string& suffix, const std::filesystem::path& folder)
 {
     struct Shot {
@@ -195,6 +265,7 @@ void renderAll(tiravel::Program& program, const std::string& suffix, const std::
     save(program.about(), program.about().size(), folder / ("about-" + suffix + ".png"));
     renderPatient(program, suffix, folder);
     renderTherapy(program, suffix, folder);
+    renderBreathAndArticulation(program, suffix, folder);
     // The evaluation screen with its expert controls.
     program.state().expertMode = true;
     program.spectrumRT().UpdateOptions();
@@ -218,6 +289,9 @@ int main(int argc, char** argv)
         for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(TIRAVEL_SOURCE_DIR) / "div_tiravel" / "reference"))
             std::filesystem::copy_file(entry.path(), install / "div_tiravel" / "reference" / entry.path().filename(),
                 std::filesystem::copy_options::overwrite_existing);
+        // The animations the build drew.
+        std::filesystem::copy(std::filesystem::path(TIRAVEL_DATA_FOLDER) / "video", install / "div_tiravel" / "video",
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
         std::ofstream(install / "div_tiravel" / "tiravel4.ini") << "\nhttp://www.tiravel.example/\n1.0\n" << language << "\n";
         std::filesystem::current_path(install);
         tiravel::ProgramState state;
