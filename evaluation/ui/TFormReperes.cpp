@@ -145,6 +145,9 @@ void TFormReperes::buildControls()
 {
     for (int tab = 0; tab < 3; ++tab) {
         tessitura_[static_cast<std::size_t>(tab)] = new PaintBox(pageSelect_, "PaintTessitura");
+        // A page gets its size only when it is first shown: its picture is
+        // painted again at each new size.
+        tessitura_[static_cast<std::size_t>(tab)]->installEventFilter(this);
         pageSelect_->addTab(tessitura_[static_cast<std::size_t>(tab)], QString());
     }
     pageSelect_->setObjectName("PageSelect");
@@ -666,7 +669,7 @@ void TFormReperes::drawFileAverage()
     const int textWidth = p.fontMetrics().horizontalAdvance(text);
     const int x = std::clamp(column, 0, std::max(0, image.width() - textWidth - 2));
     p.setPen(Qt::yellow);
-    p.drawText(x, 16, text);
+    p.drawText(x, 32, text);
     p.setPen(Qt::red);
     p.drawLine(column, mid(), column, 20);
 }
@@ -812,6 +815,13 @@ bool TFormReperes::eventFilter(QObject* watched, QEvent* event)
     if (watched == labelNotes_ && event->type() == QEvent::MouseButtonRelease) {
         LabelNotesClick();
         return true;
+    }
+    if (event->type() == QEvent::Resize) {
+        for (int tab = 0; tab < 3; ++tab) {
+            PaintBox& box = *tessitura_[static_cast<std::size_t>(tab)];
+            if (watched == &box && box.syncImageSize())
+                paintTessitura(box.image(), tab, language());
+        }
     }
     return ToolWindow::eventFilter(watched, event);
 }

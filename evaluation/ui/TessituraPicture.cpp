@@ -44,7 +44,8 @@ constexpr TriText kMechanismTwo {"Mécanisme II", "Mechanism II", "Mecanismo II"
 constexpr TriText kUsualPitch {"FUM", "Usual Pitch", "F0 usual"};
 constexpr TriText kPassage {"Passage", "Transition", "Pasaje"};
 constexpr TriText kExceptional {"Possibilités exceptionnelles", "Outstanding range", "Posibilidades excepcionales"};
-constexpr const char* kSynthetic = "Synthetic reference picture";
+constexpr TriText kSynthetic {"Image de référence synthétique", "Synthetic reference picture",
+    "Imagen de referencia sintética"};
 
 const QColor kBackground(246, 243, 232);
 const QColor kExceptionalColour(214, 214, 214);
@@ -130,13 +131,13 @@ void paintTessitura(QImage& image, int category, Language language)
     p.drawText(QRect(0, 2, image.width(), 18), Qt::AlignHCenter, tri(kTitle, language));
     p.setFont(font);
     p.setPen(QColor(120, 120, 120));
-    p.drawText(QRect(0, 2, image.width() - 6, 18), Qt::AlignRight, QString::fromLatin1(kSynthetic));
+    p.drawText(QRect(0, 2, image.width() - 6, 18), Qt::AlignRight, tri(kSynthetic, language));
     drawAxis(p, axis, left, top, bottom);
 
     const VoiceType* voices = category == 1 ? kWomen.data() : category == 2 ? kChildren.data() : kMen.data();
     const int count = category == 2 ? static_cast<int>(kChildren.size()) : 3;
     const int rowHeight = (bottom - top) / count;
-    const int barHeight = std::max(8, rowHeight * 3 / 5);
+    const int barHeight = std::clamp(rowHeight * 3 / 5, 8, 56);
     for (int i = 0; i < count; ++i)
         drawVoice(p, axis, left, top + i * rowHeight + (rowHeight - barHeight) / 2, barHeight, voices[i], language);
     drawLegend(p, 8, image.height() - 4, language);
