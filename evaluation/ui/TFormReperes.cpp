@@ -314,7 +314,7 @@ void TFormReperes::FormCreate()
     }
     showValues();
     paintTessituras();
-    ShowMarkers();
+    redrawHistograms();
 }
 
 void TFormReperes::prepareOptions()
@@ -354,13 +354,8 @@ void TFormReperes::layoutControls()
 {
     const bool resized = paintF0_->syncImageSize();
     landmarks_.setAxisWidth(paintF0_->image().width());
-    if (resized) {
-        clearHalf(true);
-        clearHalf(false);
-        ShowMarkers();
-        drawHistogram(true);
-        drawHistogram(false);
-    }
+    if (resized)
+        redrawHistograms();
     paintTessituras();
     PanelPianoResize();
 }
@@ -682,6 +677,11 @@ void TFormReperes::TimerRepaintTimer()
         fullClear();
     }
     readCategoryFromTab();
+    redrawHistograms();
+}
+
+void TFormReperes::redrawHistograms()
+{
     clearHalf(true);
     clearHalf(false);
     ShowMarkers();

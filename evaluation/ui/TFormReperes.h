@@ -99,6 +99,8 @@ private:
     void ShowMarkers();
     void clearHalf(bool top);
     void drawHistogram(bool top);
+    // Both halves cleared, the axis and both histograms drawn again.
+    void redrawHistograms();
     void drawSquare(bool top, int bin, std::int32_t countBefore);
     void drawFileAverage();
     void paintTessituras();

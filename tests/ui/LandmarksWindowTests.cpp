@@ -318,6 +318,41 @@ TEST_F(Landmarks, ClearsStopTheMeasuresAndBlankTheValues)
     EXPECT_FALSE(barInColumn(window().PaintF0().image(), columnOf(220), true));
 }
 
+TEST(LandmarksExpert, ThePathologyFactorOfTheRangeIsShownInItsColour)
+{
+    ProgramUnderTest program;
+    program.state.expertMode = true;
+    program->openTool(WindowId::Reperes, kModeReperes, Preparation::OptionsAndResize);
+    TFormReperes& window = program->reperes();
+    EXPECT_TRUE(window.EditRangePatho().isVisibleTo(&window));
+    EXPECT_EQ(window.LabelStdDev().text(), QStringLiteral("Indice pathol."));
+    window.EditLow().setText("196");
+    window.EditHigh().setText("262");
+    window.LabelNotesClick();
+    EXPECT_EQ(window.EditRangePatho().text(), QStringLiteral("2.33"));
+    EXPECT_EQ(window.EditRangePatho().palette().color(QPalette::Text), QColor(255, 0, 0));
+    window.EditLow().setText("100");
+    window.EditHigh().setText("400");
+    window.LabelNotesClick();
+    EXPECT_EQ(window.EditRangePatho().text(), QStringLiteral("0.50"));
+    EXPECT_EQ(window.EditRangePatho().palette().color(QPalette::Text), QColor(0, 128, 0));
+
+    program.state.expertMode = false;
+    window.UpdateOptions();
+    EXPECT_FALSE(window.EditRangePatho().isVisibleTo(&window)) << "expert mode only";
+}
+
+TEST_F(Landmarks, ChangingTabStopsTheMeasuresAndSetsTheCategory)
+{
+    window().sbF0().click();
+    window().sbRange().click();
+    window().PageSelect().setCurrentIndex(2);
+    EXPECT_FALSE(window().sbF0().isChecked());
+    EXPECT_FALSE(window().sbRange().isChecked());
+    EXPECT_FALSE(recording());
+    EXPECT_EQ(program.analysis().voiceCategory, 2);
+}
+
 struct ChoiceCase {
     Language language;
     const char* title;
