@@ -3,6 +3,7 @@
 # engine and the voice measures, the headless analyser as a whole process,
 # then the drawing of the real-time spectrum screen and of the breath and
 # articulation exercises with one animation step.
+# then the drawing of the real-time spectrum screen and the landmark tool.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
@@ -11,3 +12,4 @@ build/bench/engine_benchmarks "${options[@]}"
 bash scripts/bench-analyzer.sh build
 QT_QPA_PLATFORM=offscreen build/bench/spectrum_benchmarks "${options[@]}"
 QT_QPA_PLATFORM=offscreen build/bench/therapy_benchmarks "${options[@]}"
+QT_QPA_PLATFORM=offscreen build/bench/landmarks_benchmarks "${options[@]}"

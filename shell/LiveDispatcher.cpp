@@ -70,7 +70,7 @@ void LiveDispatcher::dispatch()
     case kModeReperes:
         engine_.ComputeFFT(0);
         engine_.GetPeakFFT(maxCn, myEnergy);
-        tool.UpdateF0AndDraw();
+        tool.UpdateF0AndDraw(0, myAverageF0);
         break;
     case kModeSouffle:
         engine_.ComputeFFT(0);

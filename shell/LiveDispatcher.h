@@ -38,6 +38,11 @@ public:
     // at least 1024 samples; only the first 1024 are analysed.
     void LiveAudioRecorder1Data(const void* buffer, std::uint32_t bufferSize);
 
+    // Running average F0 of the landmark tool's speech measure, Hz: handed
+    // to the tool with every live buffer, updated by the tool's file
+    // analysis too. 150 after a clear.
+    double myAverageF0 = 150.0;
+
 private:
     static constexpr std::size_t kModeCount = kModeSouffle + 1;
 

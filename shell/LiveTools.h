@@ -24,8 +24,10 @@ public:
     virtual void DrawProfilRealTime() {}
     // Maximum phonation time (7).
     virtual void DrawSound() {}
-    // Pitch landmarks and vocal range (8).
-    virtual void UpdateF0AndDraw() {}
+    // Pitch landmarks and vocal range (8): option 0 for a live buffer, the
+    // choice of a file analysis otherwise (1 F0, 2 range, 3 both);
+    // myAverageF0 is the running average F0 the speech measure updates.
+    virtual void UpdateF0AndDraw(std::int32_t /*option*/, double& /*myAverageF0*/) {}
     // Pitch therapy (9): maxDb is the linear energy of the F0 peak.
     virtual void UpdateF0RealTime(double /*maxDb*/) {}
     // Timbre therapy (10).

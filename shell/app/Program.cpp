@@ -118,7 +118,7 @@ void Program::setClock(const Clock& clock)
 void Program::createWindows()
 {
     context_ = std::make_unique<WindowContext>(WindowContext {state_, errors_, folders_, presenter_, shell_,
-        *soundPlayer_, *clock_, *soundFiles_, analysis_, *this, routes_, routes_, routes_, routes_, *mediaPlayer_});
+        *soundPlayer_, *clock_, *soundFiles_, analysis_, *this, routes_, routes_, routes_, routes_, *mediaPlayer_, routes_});
     create(start_);
     create(error_);
     errors_.setErrorWindow(*error_);
@@ -148,6 +148,12 @@ void Program::createWindows()
     analysis_.dispatcher().setTool(kModeTimbre, *timbre_);
     analysis_.dispatcher().setTool(kModeSouffle, *souffle_);
     analysis_.dispatcher().setTool(kModeArticulation, *articulation_);
+    analysis_.dispatcher().setTool(kModeReperes, *reperes_);
+    reperes_->setChoiceAsker([this] {
+        threeChoice_->reset();
+        presenter_.showModal(*threeChoice_);
+        return threeChoice_->choice();
+    });
 }
 
 void Program::resetAmplitudeTrackBars()

@@ -3,6 +3,7 @@
 #include "Program.h"
 #include "audio/ui/TFormRecord.h"
 #include "evaluation/spectrum/ui/TFormSpectrumRT.h"
+#include "evaluation/ui/TFormReperes.h"
 #include "patient/ui/TFormPatient.h"
 
 namespace tiravel {
@@ -75,6 +76,11 @@ std::string WindowRoutes::recordSound()
 void WindowRoutes::resetSaveCounter()
 {
     program_.record().resetSaveCounter();
+}
+
+void WindowRoutes::UpdateF0AndHistoFromFile(std::int32_t myChoice)
+{
+    program_.reperes().UpdateF0AndHistoFromFile(myChoice);
 }
 
 } // namespace tiravel

@@ -8,6 +8,7 @@ class Clock;
 class DataFolders;
 class ErrorReporter;
 class EvaluationScreen;
+class LandmarkTool;
 class MediaPlayer;
 class Navigator;
 class PatientDocument;
@@ -43,6 +44,9 @@ struct WindowContext {
     SoundRecorder& recorder;
     // Opens and steps the animations and videos of the video folder.
     MediaPlayer& mediaPlayer;
+    // The landmark tool's histograms, rebuilt from a sound the evaluation
+    // screen loads.
+    LandmarkTool& landmarks;
 };
 
 } // namespace tiravel

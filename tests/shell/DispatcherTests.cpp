@@ -39,7 +39,12 @@ public:
     }
     void DrawProfilRealTime() override { calls.push_back("DrawProfilRealTime"); }
     void DrawSound() override { calls.push_back("DrawSound"); }
-    void UpdateF0AndDraw() override { calls.push_back("UpdateF0AndDraw"); }
+    void UpdateF0AndDraw(std::int32_t option, double& myAverageF0) override
+    {
+        calls.push_back("UpdateF0AndDraw");
+        landmarkOption = option;
+        landmarkAverage = &myAverageF0;
+    }
     void UpdateF0RealTime(double maxDb) override
     {
         calls.push_back("UpdateF0RealTime");
@@ -53,6 +58,8 @@ public:
     double profilF0 = -1;
     double profilEnergy = -1;
     double pitchMaxDb = -1;
+    std::int32_t landmarkOption = -1;
+    double* landmarkAverage = nullptr;
 };
 
 using Calls = std::vector<std::string>;
@@ -218,6 +225,14 @@ TEST_F(Dispatcher, PitchToolGetsTheLinearEnergyOfTheF0Peak)
     feed(voiceSamples());
     EXPECT_GT(tools.pitchMaxDb, 0);
     EXPECT_EQ(tools.pitchMaxDb, state.localEnergy);
+}
+
+TEST_F(Dispatcher, LandmarkToolGetsALiveOptionAndTheSharedAverageF0)
+{
+    state.toolMode = kModeReperes;
+    feed(voiceSamples());
+    EXPECT_EQ(tools.landmarkOption, 0) << "a live buffer, not a file frame";
+    EXPECT_EQ(tools.landmarkAverage, &dispatcher.myAverageF0) << "the average the file analysis updates too";
 }
 
 TEST_F(Dispatcher, SilenceGivesZeroSamples)

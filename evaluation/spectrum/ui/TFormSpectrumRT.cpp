@@ -25,6 +25,7 @@
 #include "audio/WavReader.h"
 #include "core/LanguageTexts.h"
 #include "core/NumberFormat.h"
+#include "evaluation/LandmarkTool.h"
 #include "evaluation/spectrum/EvaluationEdits.h"
 #include "evaluation/spectrum/FormantZones.h"
 #include "evaluation/spectrum/IndicatorScale.h"
@@ -1116,8 +1117,11 @@ void TFormSpectrumRT::sbLoadClick()
     screen_.topColumnX = 0;
     screen_.bottomColumnX = 0;
     const AnalysisState& analysis = state().analysis();
-    if (analysis.loadStatus == 0 && analysis.soundLength > 0)
+    if (analysis.loadStatus == 0 && analysis.soundLength > 0) {
         setWindowTitle(text3(file_texts::kOpenedCaption) + files_->LabelSoundFile->text());
+        // The landmark tool's usual-pitch histogram follows the loaded sound.
+        context().landmarks.UpdateF0AndHistoFromFile(1);
+    }
 }
 
 void TFormSpectrumRT::pointFileList(const std::string& loadedPath)

@@ -3,7 +3,9 @@
 // French, English and Spanish to PNG files, at the design size and at
 // 800 x 600, to look at them.
 #include "audio/ScriptedAudioInputDevice.h"
+#include "evaluation/spectrum/SoundFileState.h"
 #include "evaluation/spectrum/ui/TFormSpectrumRT.h"
+#include "evaluation/ui/TFormReperes.h"
 #include "media/ui/TFormMedia.h"
 #include "patient/ui/PatientFileDialogs.h"
 #include "patient/ui/TFormPatient.h"
@@ -11,6 +13,7 @@
 #include "platform/Shell.h"
 #include "shell/app/Program.h"
 #include "shell/ProgramState.h"
+#include "shell/ui/TForm3Choice.h"
 #include "shell/ui/TFormAbout.h"
 #include "shell/ui/TFormError.h"
 #include "shell/ui/TFormEvaluation.h"
@@ -30,12 +33,14 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QDialog>
+#include <QPushButton>
 #include <QToolButton>
 #include <QLayout>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -250,6 +255,45 @@ void renderBreathAndArticulation(tiravel::Program& program, const std::string& s
     articulation.sbRecordOnClick();
 }
 
+// The landmark tool live (a read text wandering around 200 Hz, then a siren
+// from 150 to 600 Hz) and with the sample voice analysed from its file.
+void renderLandmarks(tiravel::Program& program, const std::string& suffix, const std::filesystem::path& folder)
+{
+    using namespace tiravel;
+    TFormReperes& landmarks = program.reperes();
+    program.state().analysis().toolMode = kModeReperes;
+    landmarks.UpdateOptions();
+    landmarks.resize(1280, 800);
+    landmarks.layout()->activate();
+    landmarks.grab();
+    landmarks.FormResize();
+    landmarks.TimerRepaintTimer();
+    landmarks.sbF0().setChecked(true);
+    landmarks.sbF0Click();
+    speak(program, 80, [](double t) { return 200 + 25 * std::sin(t * 2.1) + 12 * std::sin(t * 5.3); },
+        {1.0, 0.5, 0.3}, 8000);
+    landmarks.sbF0().setChecked(false);
+    landmarks.sbF0Click();
+    landmarks.sbRange().setChecked(true);
+    landmarks.sbRangeClick();
+    // A siren: a second at 150 Hz, a slow rise of two octaves, a second at 600 Hz.
+    speak(program, 200, [](double t) { return 150 * std::pow(4.0, std::clamp((t - 1.0) / 8.0, 0.0, 1.0)); },
+        {1.0, 0.5, 0.3}, 8000);
+    landmarks.sbRange().setChecked(false);
+    landmarks.sbRangeClick();
+    landmarks.grab().save(QString::fromStdString((folder / ("landmarks-live-" + suffix + ".png")).string()));
+
+    program.soundFiles().currentSoundPath = TIRAVEL_SAMPLE_VOICE;
+    landmarks.sbAllRazClick();
+    landmarks.UpdateF0AndHistoFromFile(3);
+    landmarks.PageSelect().setCurrentIndex(0);
+    landmarks.grab().save(QString::fromStdString((folder / ("landmarks-file-" + suffix + ".png")).string()));
+    landmarks.PageSelect().setCurrentIndex(2);
+    landmarks.grab().save(QString::fromStdString((folder / ("landmarks-child-" + suffix + ".png")).string()));
+    landmarks.close();
+    save(program.threeChoice(), QSize(520, 260), folder / ("three-choice-" + suffix + ".png"));
+}
+
 void renderAll(tiravel::Program& program, const std::string& suffix, const std::filesystem::path& folder)
 {
     struct Shot {
@@ -266,6 +310,7 @@ void renderAll(tiravel::Program& program, const std::string& suffix, const std::
     renderPatient(program, suffix, folder);
     renderTherapy(program, suffix, folder);
     renderBreathAndArticulation(program, suffix, folder);
+    renderLandmarks(program, suffix, folder);
     // The evaluation screen with its expert controls.
     program.state().expertMode = true;
     program.spectrumRT().UpdateOptions();
