@@ -118,7 +118,8 @@ void Program::setClock(const Clock& clock)
 void Program::createWindows()
 {
     context_ = std::make_unique<WindowContext>(WindowContext {state_, errors_, folders_, presenter_, shell_,
-        *soundPlayer_, *clock_, *soundFiles_, analysis_, *this, routes_, routes_, routes_, routes_, *mediaPlayer_});
+        *soundPlayer_, *clock_, *soundFiles_, analysis_, *this, routes_, routes_, routes_, routes_, *mediaPlayer_,
+        routes_});
     create(start_);
     create(error_);
     errors_.setErrorWindow(*error_);
@@ -146,6 +147,7 @@ void Program::createWindows()
     evaluationExit_ = std::make_unique<EvaluationScreenExit>(*this);
     spectrumRT_->installEventFilter(evaluationExit_.get());
     analysis_.dispatcher().setTool(kModeTimbre, *timbre_);
+    analysis_.dispatcher().setTool(kModeTPM, *tpm_);
 }
 
 void Program::resetAmplitudeTrackBars()

@@ -2,6 +2,7 @@
 
 #include "Program.h"
 #include "audio/ui/TFormRecord.h"
+#include "evaluation/ui/TFormTPM.h"
 #include "evaluation/spectrum/ui/TFormSpectrumRT.h"
 #include "patient/ui/TFormPatient.h"
 
@@ -75,6 +76,11 @@ std::string WindowRoutes::recordSound()
 void WindowRoutes::resetSaveCounter()
 {
     program_.record().resetSaveCounter();
+}
+
+void WindowRoutes::ClearMoyennes()
+{
+    program_.tpm().ClearMoyennes();
 }
 
 } // namespace tiravel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/SoundRecorder.h"
+#include "evaluation/PhonationAverages.h"
 #include "evaluation/spectrum/EvaluationScreen.h"
 #include "patient/BeforeAfterRecordings.h"
 #include "patient/PatientDocument.h"
@@ -16,7 +17,8 @@ class Program;
 class WindowRoutes final : public PatientDocument,
                            public BeforeAfterRecordings,
                            public EvaluationScreen,
-                           public SoundRecorder {
+                           public SoundRecorder,
+                           public PhonationAverages {
 public:
     explicit WindowRoutes(Program& program)
         : program_(program)
@@ -42,6 +44,9 @@ public:
     // The recorder.
     std::string recordSound() override;
     void resetSaveCounter() override;
+
+    // The phonation-time tool.
+    void ClearMoyennes() override;
 
 private:
     Program& program_;

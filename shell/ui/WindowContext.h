@@ -11,6 +11,7 @@ class EvaluationScreen;
 class MediaPlayer;
 class Navigator;
 class PatientDocument;
+class PhonationAverages;
 class Shell;
 class SoundPlayer;
 class SoundRecorder;
@@ -43,6 +44,8 @@ struct WindowContext {
     SoundRecorder& recorder;
     // Opens and steps the animations and videos of the video folder.
     MediaPlayer& mediaPlayer;
+    // The phonation-time tool's averages, cleared with the patient's results.
+    PhonationAverages& phonationAverages;
 };
 
 } // namespace tiravel
