@@ -148,6 +148,7 @@ void Program::createWindows()
     spectrumRT_->installEventFilter(evaluationExit_.get());
     analysis_.dispatcher().setTool(kModeTimbre, *timbre_);
     analysis_.dispatcher().setTool(kModeTPM, *tpm_);
+    analysis_.dispatcher().setTool(kModeProfil, *profil_);
 }
 
 void Program::resetAmplitudeTrackBars()
