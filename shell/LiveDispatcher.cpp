@@ -91,7 +91,7 @@ void LiveDispatcher::dispatch()
             return;
         engine_.ComputeFFT(0);
         engine_.GetPeakFFT(maxCn, myEnergy);
-        tool.AddToProfil(state_.localF0, state_.energyTable[0][0]);
+        tool.AddToProfil(state_.energyTable[0][0], state_.localF0);
         tool.DrawProfilRealTime();
         state_.energyFrameCount = 2;
         break;

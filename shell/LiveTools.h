@@ -20,7 +20,7 @@ public:
     virtual void DrawSoundRealTime() {}
     // Phonetogram (6): between two measurements its TimerNop is enabled.
     virtual bool ProfilTimerNopEnabled() const { return false; }
-    virtual void AddToProfil(double /*myF0*/, double /*myEnergy*/) {}
+    virtual void AddToProfil(double /*myEnergy*/, double /*myF0*/) {}
     virtual void DrawProfilRealTime() {}
     // Maximum phonation time (7).
     virtual void DrawSound() {}

@@ -11,6 +11,7 @@
 #include "audio/SoundRecorder.h"
 #include "core/LanguageTexts.h"
 #include "core/TextRules.h"
+#include "evaluation/PhonationAverages.h"
 #include "evaluation/spectrum/EvaluationScreen.h"
 #include "patient/AnamnesisTree.h"
 #include "patient/PatientRecordSession.h"
@@ -565,6 +566,7 @@ void TFormPatient::UpdateSummaryFromPatientFile()
 void TFormPatient::ClearMarkers()
 {
     context().evaluationScreen.ClearVoiceParams();
+    context().phonationAverages.ClearMoyennes();
     ClearAutoEvaluation();
     ClearId();
     ClearEndurance();

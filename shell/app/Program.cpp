@@ -118,7 +118,8 @@ void Program::setClock(const Clock& clock)
 void Program::createWindows()
 {
     context_ = std::make_unique<WindowContext>(WindowContext {state_, errors_, folders_, presenter_, shell_,
-        *soundPlayer_, *clock_, *soundFiles_, analysis_, *this, routes_, routes_, routes_, routes_, *mediaPlayer_, routes_});
+        *soundPlayer_, *clock_, *soundFiles_, analysis_, *this, routes_, routes_, routes_, routes_, *mediaPlayer_,
+        routes_, routes_});
     create(start_);
     create(error_);
     errors_.setErrorWindow(*error_);
@@ -154,6 +155,8 @@ void Program::createWindows()
         presenter_.showModal(*threeChoice_);
         return threeChoice_->choice();
     });
+    analysis_.dispatcher().setTool(kModeTPM, *tpm_);
+    analysis_.dispatcher().setTool(kModeProfil, *profil_);
 }
 
 void Program::resetAmplitudeTrackBars()

@@ -4,6 +4,7 @@
 #include "audio/ui/TFormRecord.h"
 #include "evaluation/spectrum/ui/TFormSpectrumRT.h"
 #include "evaluation/ui/TFormReperes.h"
+#include "evaluation/ui/TFormTPM.h"
 #include "patient/ui/TFormPatient.h"
 
 namespace tiravel {
@@ -81,6 +82,11 @@ void WindowRoutes::resetSaveCounter()
 void WindowRoutes::UpdateF0AndHistoFromFile(std::int32_t myChoice)
 {
     program_.reperes().UpdateF0AndHistoFromFile(myChoice);
+}
+
+void WindowRoutes::ClearMoyennes()
+{
+    program_.tpm().ClearMoyennes();
 }
 
 } // namespace tiravel

@@ -2,6 +2,7 @@
 
 #include "audio/SoundRecorder.h"
 #include "evaluation/LandmarkTool.h"
+#include "evaluation/PhonationAverages.h"
 #include "evaluation/spectrum/EvaluationScreen.h"
 #include "patient/BeforeAfterRecordings.h"
 #include "patient/PatientDocument.h"
@@ -18,7 +19,8 @@ class WindowRoutes final : public PatientDocument,
                            public BeforeAfterRecordings,
                            public EvaluationScreen,
                            public SoundRecorder,
-                           public LandmarkTool {
+                           public LandmarkTool,
+                           public PhonationAverages {
 public:
     explicit WindowRoutes(Program& program)
         : program_(program)
@@ -47,6 +49,9 @@ public:
 
     // The landmark tool.
     void UpdateF0AndHistoFromFile(std::int32_t myChoice) override;
+
+    // The phonation-time tool.
+    void ClearMoyennes() override;
 
 private:
     Program& program_;

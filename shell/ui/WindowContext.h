@@ -12,6 +12,7 @@ class LandmarkTool;
 class MediaPlayer;
 class Navigator;
 class PatientDocument;
+class PhonationAverages;
 class Shell;
 class SoundPlayer;
 class SoundRecorder;
@@ -47,6 +48,8 @@ struct WindowContext {
     // The landmark tool's histograms, rebuilt from a sound the evaluation
     // screen loads.
     LandmarkTool& landmarks;
+    // The phonation-time tool's averages, cleared with the patient's results.
+    PhonationAverages& phonationAverages;
 };
 
 } // namespace tiravel

@@ -31,7 +31,7 @@ public:
     void FindNiceOffset() override { calls.push_back("FindNiceOffset"); }
     void DrawSoundRealTime() override { calls.push_back("DrawSoundRealTime"); }
     bool ProfilTimerNopEnabled() const override { return timerNop; }
-    void AddToProfil(double myF0, double myEnergy) override
+    void AddToProfil(double myEnergy, double myF0) override
     {
         calls.push_back("AddToProfil");
         profilF0 = myF0;

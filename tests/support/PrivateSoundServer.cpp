@@ -195,7 +195,7 @@ void runIsolated(const std::function<void()>& scenario, unsigned seconds, Isolat
 FifoWriter::FifoWriter(const std::filesystem::path& fifo, const std::vector<std::int16_t>& samples,
     std::size_t blockSamples)
     : blockSamples_(blockSamples)
-    , thread_([this, fifo, &samples] { run(fifo, samples); })
+    , thread_([this, fifo, samples] { run(fifo, samples); })
 {
 }
 
