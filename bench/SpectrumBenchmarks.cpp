@@ -37,11 +37,16 @@ public:
     bool openDocument(const std::string& /*pathOrUrl*/) override { return true; }
 };
 
-// Window size whose top spectrogram is 1600 x 450.
+// The top spectrogram that the benchmarks draw into, and a window about the
+// size that lays it out so.
+constexpr int kPanelWidth = 1600;
+constexpr int kPanelHeight = 450;
 constexpr int kWindowWidth = 1648;
 constexpr int kWindowHeight = 1062;
 
-// The program with its spectrum screen opened at the benchmark's size.
+// The program with its spectrum screen opened at the benchmark's size. The
+// window's layout depends on the machine (its fonts size the controls), so
+// the top spectrogram is then given its size directly.
 struct Screen {
     Screen()
         : program(state, presenter, shell, audioInput)
@@ -50,10 +55,11 @@ struct Screen {
         window().resize(kWindowWidth, kWindowHeight);
         window().UpdateOptions();
         window().FormResize();
+        window().PaintEnergyTop().setBoxSize(kPanelWidth, kPanelHeight);
     }
     TFormSpectrumRT& window() { return program.spectrumRT(); }
     AnalysisState& analysis() { return state.analysis(); }
-    bool panelIsBenchmarkSize() { return window().PaintEnergyTop().image().size() == QSize(1600, 450); }
+    bool panelIsBenchmarkSize() { return window().PaintEnergyTop().image().size() == QSize(kPanelWidth, kPanelHeight); }
     void setMaxFrequencyItem(int item)
     {
         window().buttons().ComboFreq->setCurrentIndex(item);

@@ -33,7 +33,7 @@ add_dependencies(tiravel4-screenshots sample_voice)
 if(TIRAVEL_BUILD_TESTS)
   enable_testing()
   find_package(GTest REQUIRED)
-  include(GoogleTest)
+  include(${CMAKE_CURRENT_LIST_DIR}/TestDiscovery.cmake)
   # The windows driven by their handlers on the offscreen platform.
   file(GLOB UI_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/ui/*.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/ui/*.h)
@@ -43,5 +43,8 @@ if(TIRAVEL_BUILD_TESTS)
   # The window tests' data folders receive the bundled reference files.
   target_compile_definitions(ui_tests PRIVATE TIRAVEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   set_target_properties(ui_tests PROPERTIES AUTOMOC ON)
-  gtest_discover_tests(ui_tests DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  # The live screen fed by a virtual microphone on a private PulseAudio
+  # server is an integration test.
+  tiravel_discover_tests(ui_tests "-SpectrumLiveEndToEnd.*" unit)
+  tiravel_discover_tests(ui_tests "SpectrumLiveEndToEnd.*" integration)
 endif()

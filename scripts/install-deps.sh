@@ -5,11 +5,11 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ make pkg-config
+  cmake g++ make pkg-config ccache
   qt6-base-dev qt6-multimedia-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   pulseaudio pulseaudio-utils
-  xvfb xauth
+  xvfb xauth x11-utils
   libcurl4-openssl-dev python3 python3-aiosmtpd openssl
   qt6-svg-dev desktop-file-utils appstream dpkg-dev
   praat

@@ -2,6 +2,7 @@
 // the peak interpolation, the range limits and the history.
 #include "analysis/F0Detection.h"
 #include "analysis/PeakTools.h"
+#include "support/TestNames.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +67,8 @@ TEST_P(HarmonicVoice, FindsTheFundamentalWithinOnePercent)
     EXPECT_DOUBLE_EQ(e.state.localDb, toDecibel(e.state.localEnergy));
 }
 
-INSTANTIATE_TEST_SUITE_P(Voices, HarmonicVoice, testing::Values(110.0, 150.0, 200.0, 247.0, 330.0, 440.0, 600.0));
+INSTANTIATE_TEST_SUITE_P(Voices, HarmonicVoice, testing::Values(110.0, 150.0, 200.0, 247.0, 330.0, 440.0, 600.0),
+    test::namedBy([](double f0Hz) { return test::caseName(f0Hz) + "Hz"; }));
 
 TEST(F0Detection, StrongSecondHarmonicDoesNotTakeOver)
 {

@@ -8,6 +8,7 @@
 #include "analysis/VoiceMeasures.h"
 #include "audio/SyntheticVoice.h"
 #include "audio/VoiceSweep.h"
+#include "support/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +103,8 @@ TEST_P(PitchOfHarmonicVoices, MeanF0WithinATenthOfAPercent)
 }
 
 INSTANTIATE_TEST_SUITE_P(FloorToCeiling, PitchOfHarmonicVoices,
-    testing::Values(PitchCase{80}, PitchCase{120}, PitchCase{230}, PitchCase{400}, PitchCase{560}));
+    testing::Values(PitchCase{80}, PitchCase{120}, PitchCase{230}, PitchCase{400}, PitchCase{560}),
+    test::namedBy([](const PitchCase& c) { return test::caseName(c.f0Hz) + "Hz"; }));
 
 TEST(VoiceMeasures, NoValueWithoutAVoice)
 {

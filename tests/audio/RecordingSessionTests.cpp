@@ -2,6 +2,7 @@
 // stop before the sample buffer overflows, the level and its saturation,
 // the texts and names it builds, and the WAV file of a recording.
 #include "audio/RecordingSession.h"
+#include "support/TestNames.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -181,7 +182,8 @@ TEST_P(RecordingOverflow, StopsTwoBuffersBeforeTheEnd)
 
 INSTANTIATE_TEST_SUITE_P(BufferSizes, RecordingOverflow,
     testing::Values(OverflowCase{1103, 452, 451 * 1103}, OverflowCase{30000, 15, 420000},
-        OverflowCase{200000, 1, 0}));
+        OverflowCase{200000, 1, 0}),
+    test::namedBy([](const OverflowCase& c) { return std::to_string(c.samples) + "Samples"; }));
 
 TEST_F(RecordingSessionTest, AfterAStopBuffersAreCountedButChangeNothing)
 {
@@ -216,7 +218,8 @@ TEST_P(RecordingLevel, IsTheRoundedDecibelsLessSixty)
 // 20 log10(595) = 55.49 and 20 log10(596) = 55.51: the step from 85 to 86.
 INSTANTIATE_TEST_SUITE_P(Variances, RecordingLevel,
     testing::Values(LevelCase{0.0, -50, false}, LevelCase{1.0, 30, false}, LevelCase{595.0, 85, false},
-        LevelCase{596.0, 86, true}, LevelCase{1.0e6, 150, true}));
+        LevelCase{596.0, 86, true}, LevelCase{1.0e6, 150, true}),
+    test::namedBy([](const LevelCase& c) { return "Variance" + test::caseName(c.variance); }));
 
 TEST(RecordingTexts, RecordLengthHasOneDecimalInAFieldOfFour)
 {

@@ -1,4 +1,6 @@
 #include "audio/WavReader.h"
+#include "support/RootProofFailures.h"
+#include "support/TestNames.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -324,13 +326,22 @@ TEST_F(WavReaderTest, FilesUnder1000WordsAreTooShort)
     }
 }
 
+// A file that exists but cannot be opened: without read permission, which
+// does not stop root (so only for other users), and when the process can
+// open no more files, which does.
 TEST_F(WavReaderTest, UnreadableFileIsReportedAsMissing)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
     const std::string path = put("locked.wav", wavBytes(ramp(1000)));
-    std::filesystem::permissions(path, std::filesystem::perms::none);
-    load(path);
+    if (geteuid() != 0) {
+        std::filesystem::permissions(path, std::filesystem::perms::none);
+        load(path);
+        EXPECT_EQ(state.loadStatus, -2);
+        std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    }
+    {
+        test::NoFileCanBeOpened noMoreFiles;
+        load(path);
+    }
     EXPECT_EQ(state.loadStatus, -2);
 }
 
@@ -396,7 +407,7 @@ TEST_P(WavReaderFormatTest, NoFormatSection)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WavReaderFormatTest, ::testing::ValuesIn(kLanguages),
-    [](const auto& info) { return std::to_string(info.index); });
+    test::namedBy([](const LanguageCase& c) { return test::languageName(c.language); }));
 
 TEST_F(WavReaderTest, OtherBlockAlignsAreRejected)
 {

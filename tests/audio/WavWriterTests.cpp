@@ -158,18 +158,26 @@ TEST_F(WavWriterTest, AFileThatCannotBeCreatedIsNotOk)
     wav.close();
 }
 
+// A folder where no file can be made: read-only (permissions do not stop
+// root, so only for other users), and a regular file standing where the
+// folder should be, which stops root too.
 TEST_F(WavWriterTest, AReadOnlyFolderIsNotOk)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into every folder";
-    const auto locked = folder.path("locked");
-    std::filesystem::create_directory(locked);
-    std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    TWavFile wav(messages);
-    bool ok = true;
-    wav.open((locked / "out.wav").string(), 22050, ok, 1, 16);
-    EXPECT_FALSE(ok);
-    EXPECT_FALSE(writeWav16Mono((locked / "out.wav").string(), wave(10), 22050));
+    std::vector<std::filesystem::path> lockedFolders = {folder.path("plain-file")};
+    test::writeFile(lockedFolders[0], {'x'});
+    if (geteuid() != 0) {
+        lockedFolders.push_back(folder.path("locked"));
+        std::filesystem::create_directory(lockedFolders[1]);
+        std::filesystem::permissions(lockedFolders[1],
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    }
+    for (const std::filesystem::path& locked : lockedFolders) {
+        TWavFile wav(messages);
+        bool ok = true;
+        wav.open((locked / "out.wav").string(), 22050, ok, 1, 16);
+        EXPECT_FALSE(ok) << locked;
+        EXPECT_FALSE(writeWav16Mono((locked / "out.wav").string(), wave(10), 22050)) << locked;
+    }
 }
 
 TEST_F(WavWriterTest, AFullDiskShowsBothSaveErrors)

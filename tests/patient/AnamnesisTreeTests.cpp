@@ -1,6 +1,7 @@
 // The anamnesis tree of the patient window: reading its file, what a click
 // inserts into the document, and the bundled files of the three languages.
 #include "patient/AnamnesisTree.h"
+#include "support/TestNames.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -166,7 +167,7 @@ TEST_P(BundledAnamnesisFile, EveryLineIsAnEntryOfAWellFormedTree)
 }
 
 INSTANTIATE_TEST_SUITE_P(ThreeLanguages, BundledAnamnesisFile,
-    ::testing::Values(Language::French, Language::English, Language::Spanish));
+    ::testing::Values(Language::French, Language::English, Language::Spanish), test::namedBy(test::languageName));
 
 } // namespace
 } // namespace tiravel

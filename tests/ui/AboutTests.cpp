@@ -1,6 +1,7 @@
 // The About window: its texts in each language, its links through the
 // platform shell, and its close button.
 #include "UiTestSupport.h"
+#include "support/TestNames.h"
 
 #include "platform/qt/QtShell.h"
 #include "shell/ui/TFormAbout.h"
@@ -58,7 +59,8 @@ TEST_P(AboutTexts, AreWrittenInTheLanguageOfTheMoment)
 INSTANTIATE_TEST_SUITE_P(Languages, AboutTexts,
     testing::Values(AboutCase{Language::French, "orthophonistes", "Bibliographie", "Quitter"},
         AboutCase{Language::English, "speech therapists", "Bibliography", "Close"},
-        AboutCase{Language::Spanish, "logopedas", "Bibliografía", "Salir"}));
+        AboutCase{Language::Spanish, "logopedas", "Bibliografía", "Salir"}),
+    test::namedBy([](const AboutCase& c) { return test::languageName(c.language); }));
 
 struct AddressCase {
     std::string text;
@@ -76,7 +78,8 @@ TEST_P(ShellAddress, TellsWebAndMailAddressesFromFiles)
 INSTANTIATE_TEST_SUITE_P(Texts, ShellAddress,
     testing::Values(AddressCase{"http://www.tiravel.example/", true}, AddressCase{"HTTPS://example.org", true},
         AddressCase{"mailto:contact@tiravel.example", true}, AddressCase{"/opt/tiravel/div_tiravel/html/index.htm", false},
-        AddressCase{"http.htm", false}, AddressCase{"", false}));
+        AddressCase{"http.htm", false}, AddressCase{"", false}),
+    test::namedBy([](const AddressCase& c) { return test::caseName(c.text); }));
 
 } // namespace
 } // namespace tiravel

@@ -1,9 +1,11 @@
 // The command line: --help, --version, --expert, the launcher keyword and a sound file.
 #include "shell/CommandLine.h"
+#include "support/TestNames.h"
 
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <string>
 
 namespace tiravel {
 namespace {
@@ -31,7 +33,13 @@ INSTANTIATE_TEST_SUITE_P(Arguments, CommandLineParse,
         CommandLineCase{{"--expert"}, false, true, ""}, CommandLineCase{{"--expert", "pv"}, false, true, "pv"},
         CommandLineCase{{"ev", "--expert"}, false, true, "ev"}, CommandLineCase{{"ti", "me"}, false, false, "ti"},
         CommandLineCase{{"--help"}, true, false, ""}, CommandLineCase{{"-h", "sp"}, true, false, "sp"},
-        CommandLineCase{{"EXPERT"}, false, false, "EXPERT"}));
+        CommandLineCase{{"EXPERT"}, false, false, "EXPERT"}),
+    test::namedBy([](const CommandLineCase& c) {
+        std::string line;
+        for (const std::string& argument : c.arguments)
+            line += (line.empty() ? "" : " ") + argument;
+        return test::caseName(line);
+    }));
 
 TEST(CommandLine, CutsTheLauncherArgumentTo250Bytes)
 {

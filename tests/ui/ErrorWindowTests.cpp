@@ -1,6 +1,7 @@
 // The error window: its two lines, its look, the video error by language
 // and the message boxes it shows.
 #include "UiTestSupport.h"
+#include "support/TestNames.h"
 
 #include "shell/ui/TFormError.h"
 
@@ -74,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(Languages, VideoError,
         VideoErrorCase{Language::English, "Error playing MPEG video",
             "Suggestion: install the XVID driver from the Morax main menu"},
         VideoErrorCase{Language::Spanish, QString::fromUtf8("Error reproducción de vídeo MPEG"),
-            QString::fromUtf8("Sugerencia: instalar el controlador XVID en el menú principal Morax")}));
+            QString::fromUtf8("Sugerencia: instalar el controlador XVID en el menú principal Morax")}),
+    test::namedBy([](const VideoErrorCase& c) { return test::languageName(c.language); }));
 
 TEST(ErrorWindow, ShowsMessageBoxesWithTheirTitle)
 {

@@ -2,6 +2,7 @@
 // text and title of the current language, or a message box for the data
 // folder itself.
 #include "UiTestSupport.h"
+#include "support/TestNames.h"
 
 #include "shell/DataFolders.h"
 #include "shell/ui/MenuPicture.h"
@@ -70,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(Folders, FolderError,
             QString::fromUtf8("\"div_tiravel\" sous-répertoire non trouvé"), "", kFrenchTitle},
         FolderErrorCase{Language::Spanish, &DataFolders::enterDataFolder, "div_tiravel", "QMessageBox",
             "\"div_tiravel\" Sub-directorio no encontrado", "",
-            QString::fromUtf8("Advertencia - problema de instalación")}));
+            QString::fromUtf8("Advertencia - problema de instalación")}),
+    test::namedBy([](const FolderErrorCase& c) { return test::languageName(c.language) + "_" + test::caseName(c.folder); }));
 
 // The error window keeps its start caption, but the message follows the
 // language chosen since.

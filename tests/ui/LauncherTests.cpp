@@ -1,6 +1,7 @@
 // The command-line launcher: an exact keyword opens one tool, prepared, with
 // its toolMode, before the start window is shown; anything else opens nothing.
 #include "UiTestSupport.h"
+#include "support/TestNames.h"
 
 #include "shell/ui/TFormStart.h"
 #include "shell/ui/TiravelWindow.h"
@@ -57,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(Keywords, Launcher,
         LaunchCase{"me", "FormMedia", 0, false, false}, LaunchCase{"SP", "", 0, false, false},
         LaunchCase{"Sp", "", 0, false, false}, LaunchCase{"sp ", "", 0, false, false},
         LaunchCase{"spectrum", "", 0, false, false}, LaunchCase{"", "", 0, false, false},
-        LaunchCase{"--expert", "", 0, false, false}));
+        LaunchCase{"--expert", "", 0, false, false}),
+    test::namedBy([](const LaunchCase& c) { return test::caseName(c.argument); }));
 
 } // namespace
 } // namespace tiravel

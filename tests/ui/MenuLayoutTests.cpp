@@ -1,6 +1,7 @@
 // The menus' design grid: scaled and rounded to the client size, with every
 // entry label inside its picture and its text never cut.
 #include "UiTestSupport.h"
+#include "support/TestNames.h"
 
 #include "media/ui/TFormMedia.h"
 #include "shell/ui/MenuGrid.h"
@@ -15,8 +16,20 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace tiravel {
 namespace {
+
+std::string sizeName(const QSize& size)
+{
+    return std::to_string(size.width()) + "x" + std::to_string(size.height());
+}
+
+std::string rectName(const QRect& rect)
+{
+    return "At" + std::to_string(rect.x()) + "_" + std::to_string(rect.y()) + "_" + sizeName(rect.size());
+}
 
 struct GridCase {
     QSize client;
@@ -39,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, MenuGridScale,
         GridCase{{800, 600}, {90, 165, 200, 200}, {70, 129, 156, 156}},
         GridCase{{800, 600}, {300, 375, 420, 200}, {234, 293, 328, 156}},
         GridCase{{512, 384}, {1, 3, 3, 1}, {0, 2, 2, 0}},
-        GridCase{{512, 384}, {5, 7, 7, 5}, {2, 4, 4, 2}}));
+        GridCase{{512, 384}, {5, 7, 7, 5}, {2, 4, 4, 2}}),
+    test::namedBy([](const GridCase& c) { return sizeName(c.client) + "_" + rectName(c.design); }));
 
 struct WindowGridCase {
     QSize client;
@@ -68,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, StartWindowGrid,
         WindowGridCase{{2048, 1536}, "LabelVersion", {180, 200, 1200, 112}},
         WindowGridCase{{800, 600}, "ImagePatient", {70, 129, 156, 156}},
         WindowGridCase{{800, 600}, "ImageMediatheque", {406, 293, 156, 156}},
-        WindowGridCase{{800, 600}, "LabelMorax", {70, 23, 469, 31}}));
+        WindowGridCase{{800, 600}, "LabelMorax", {70, 23, 469, 31}}),
+    test::namedBy([](const WindowGridCase& c) { return sizeName(c.client) + "_" + c.control; }));
 
 struct LabelFitCase {
     Language language;
@@ -109,7 +124,8 @@ TEST_P(MenuLabels, StayInsideTheirPicturesAndHoldTheirText)
 INSTANTIATE_TEST_SUITE_P(LanguagesAndSizes, MenuLabels,
     testing::Values(LabelFitCase{Language::French, {1024, 768}}, LabelFitCase{Language::English, {1024, 768}},
         LabelFitCase{Language::Spanish, {1024, 768}}, LabelFitCase{Language::French, {800, 600}},
-        LabelFitCase{Language::Spanish, {800, 600}}, LabelFitCase{Language::English, {2048, 1536}}));
+        LabelFitCase{Language::Spanish, {800, 600}}, LabelFitCase{Language::English, {2048, 1536}}),
+    test::namedBy([](const LabelFitCase& c) { return test::languageName(c.language) + "_" + sizeName(c.client); }));
 
 // The pictures of one menu never overlap.
 TEST(MenuLayout, PicturesDoNotOverlap)

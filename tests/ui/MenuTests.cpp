@@ -2,6 +2,7 @@
 // the preparation of the tool, the help page or web page it opens, or the
 // menu it closes.
 #include "UiTestSupport.h"
+#include "support/TestNames.h"
 
 #include "media/ui/TFormMedia.h"
 #include "patient/ui/TFormPatient.h"
@@ -165,7 +166,8 @@ const EntryCase kEntries[] = {
     {"media", "sbSommaire", Effect::ClosesMenu, "", kUnchanged, false, false, ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(AllEntries, MenuEntry, testing::ValuesIn(kEntries));
+INSTANTIATE_TEST_SUITE_P(AllEntries, MenuEntry, testing::ValuesIn(kEntries),
+    test::namedBy([](const EntryCase& c) { return std::string(c.menu) + "_" + c.control; }));
 
 TEST(Menus, BeforeAfterOpensThePatientOnItsComparisonPage)
 {

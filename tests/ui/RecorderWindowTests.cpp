@@ -3,6 +3,7 @@
 // and its saturation, saving under a suggested name, closing, and capture
 // errors.
 #include "UiTestSupport.h"
+#include "support/TestNames.h"
 
 #include "audio/ui/SaveNameDialog.h"
 #include "audio/ui/TFormRecord.h"
@@ -174,7 +175,8 @@ INSTANTIATE_TEST_SUITE_P(Languages, RecorderCaptions,
         CaptionCase{Language::Spanish, "Grabar un sonido", "Frecuencia de muestreo :22050 Hz,  resolución :16 bit , mono",
             "Longitud máxima de registro : 20 segundos", "Nivel", "Alto", "1. Dar instrucciones",
             "2. Pulse el icono micrófono para iniciar la grabación",
-            "4. Clic en el icono de la llave USB para guardar el sonido", "5. Salir", "Última sonido grabado:"}));
+            "4. Clic en el icono de la llave USB para guardar el sonido", "5. Salir", "Última sonido grabado:"}),
+    test::namedBy([](const CaptionCase& c) { return test::languageName(c.language); }));
 
 TEST_F(RecorderWindow, OpeningMonitorsTheLevelWithItsOwnDeviceAtStepTwo)
 {
@@ -246,7 +248,8 @@ TEST_P(RecorderSaturation, IsShownAboveLevel85)
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, RecorderSaturation,
-    testing::Values(SaturationCase{1256, 86, true}, SaturationCase{1185, 85, false}, SaturationCase{5, 0, false}));
+    testing::Values(SaturationCase{1256, 86, true}, SaturationCase{1185, 85, false}, SaturationCase{5, 0, false}),
+    test::namedBy([](const SaturationCase& c) { return "Raw" + std::to_string(c.raw); }));
 
 TEST_F(RecorderWindow, StopsByItselfBeforeTheBufferOverflows)
 {
@@ -376,7 +379,8 @@ TEST_P(RecorderFailedSave, SaysSoInTheLanguageAndKeepsTheRecording)
 INSTANTIATE_TEST_SUITE_P(Languages, RecorderFailedSave,
     testing::Values(FailedSaveCase{Language::French, "Erreur | Un problème est survenu lors de la sauvegarde du fichier WAV"},
         FailedSaveCase{Language::English, "Error | An error occured when saving WAV file"},
-        FailedSaveCase{Language::Spanish, "Error | Se produjo un error al guardar el archivo WAV"}));
+        FailedSaveCase{Language::Spanish, "Error | Se produjo un error al guardar el archivo WAV"}),
+    test::namedBy([](const FailedSaveCase& c) { return test::languageName(c.language); }));
 
 // However it closes, the recorder stops and no tool takes live input.
 TEST_F(RecorderWindow, ClosingByAnyMeansStopsTheRecorder)

@@ -2,6 +2,7 @@
 // boxes, the age-adjusted thresholds, the indicator curves of tabs 3..6, the
 // tab strip and panels, and the texts of the three languages.
 #include "UiTestSupport.h"
+#include "support/TestNames.h"
 
 #include "evaluation/spectrum/IndicatorScale.h"
 #include "evaluation/spectrum/SpectrumColors.h"
@@ -135,7 +136,8 @@ TEST_P(SpectrumGauges, BarTopColourAndChecker)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, SpectrumGauges,
-    testing::Values(GaugeCase {0.1, 120, kColorGreen}, GaugeCase {1.0, 70, kColorOrange}, GaugeCase {10.0, 22, kColorRed}));
+    testing::Values(GaugeCase {0.1, 120, kColorGreen}, GaugeCase {1.0, 70, kColorOrange}, GaugeCase {10.0, 22, kColorRed}),
+    test::namedBy([](const GaugeCase& c) { return "Value" + test::caseName(c.value); }));
 
 TEST_F(SpectrumIndicators, ScalePictureRunsFromGreenToRed)
 {

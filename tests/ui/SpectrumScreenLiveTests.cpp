@@ -2,6 +2,7 @@
 // the store of frames, the wrap, the scale options, the live indicator trace
 // and the microphone button, on the offscreen platform.
 #include "UiTestSupport.h"
+#include "support/TestNames.h"
 
 #include "audio/SyntheticVoice.h"
 #include "evaluation/spectrum/IndicatorScale.h"
@@ -221,7 +222,8 @@ TEST_P(SpectrumLiveWrap, PassingTheWidthRestartsAtZeroAndRowOne)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Wrap, SpectrumLiveWrap, testing::Values(WrapCase {4, false}, WrapCase {3, true}));
+INSTANTIATE_TEST_SUITE_P(Wrap, SpectrumLiveWrap, testing::Values(WrapCase {4, false}, WrapCase {3, true}),
+    test::namedBy([](const WrapCase& c) { return std::to_string(c.fromEnd) + "PixelsFromTheEdge"; }));
 
 TEST_F(SpectrumLive, StoreStopsAtOneThousandFrames)
 {

@@ -1,6 +1,7 @@
 // The results of the spectrum screen: the patient button's pictures and
 // report lines, the expert dumps and the mail of the spectrogram.
 #include "UiTestSupport.h"
+#include "support/TestNames.h"
 
 #include "audio/SyntheticVoice.h"
 #include "evaluation/spectrum/SoundFileState.h"
@@ -332,7 +333,7 @@ TEST_P(ResultsLayout, ControlsFitWithoutElision)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ResultsLayout,
-    testing::Values(Language::French, Language::English, Language::Spanish));
+    testing::Values(Language::French, Language::English, Language::Spanish), test::namedBy(test::languageName));
 
 } // namespace
 } // namespace tiravel

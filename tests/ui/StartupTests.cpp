@@ -1,6 +1,7 @@
 // Start-up: the windows created once and in order, the settings and
 // reference files read by the start window, and a missing data folder.
 #include "UiTestSupport.h"
+#include "support/TestNames.h"
 
 #include "shell/DataFolders.h"
 #include "shell/ProgramVersion.h"
@@ -73,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(Languages, StartupCaptions,
         CaptionCase{Language::English, "Main menu of TIRAVEL", "Error message from TIRAVEL", "TIRAVEL - Evaluation",
             "TIRAVEL - Media Library"},
         CaptionCase{Language::Spanish, QString::fromUtf8("TIRAVEL Menú Principal"), "Error TIRAVEL",
-            QString::fromUtf8("TIRAVEL - Evaluación"), "TIRAVEL - Mediateca"}));
+            QString::fromUtf8("TIRAVEL - Evaluación"), "TIRAVEL - Mediateca"}),
+    test::namedBy([](const CaptionCase& c) { return test::languageName(c.language); }));
 
 // A window left with its French caption in English is a forgotten text.
 TEST(Startup, EveryCaptionButTheEvaluationMenuChangesWithTheLanguage)

@@ -226,6 +226,10 @@ void TFormHauteurTonale::ClearSpace()
 {
     trace_.clear();
     QImage& image = paintHauteur_->image();
+    // FormCreate's choices (pitch, duration) come before the first layout:
+    // nothing to paint yet, the layout clears the new image (FormResize).
+    if (image.isNull())
+        return;
     QPainter p(&image);
     const int h = image.height() / 10;
     for (int i = 1; i <= 10; ++i)

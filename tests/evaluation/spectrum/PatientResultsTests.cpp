@@ -1,4 +1,5 @@
 #include "evaluation/spectrum/PatientResults.h"
+#include "support/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(Languages, PatientLinesTest,
             "Evaluar los indicadores de patología de voz para el archivo : \"voix1.wav\"",
             "Fecha de evaluación : 01/02/2024", "Fecha de la grabación de archivos : 01/02/2024 10:20",
             {" 1) Alteración ataque: 0.12", " 2) Inestabilidad altura: 1.50", " 3) Inestabilidad amplitud: 12.38",
-                " 4) Ruido/señal ratio: 100.00", " 5) Pobreza armónica: 0.00"}}));
+                " 4) Ruido/señal ratio: 100.00", " 5) Pobreza armónica: 0.00"}}),
+    test::namedBy([](const LanguageCase& c) { return test::languageName(c.language); }));
 
 // The file is named only when its name, without the extension, says
 // something: 5 characters or more.

@@ -7,6 +7,7 @@
 #include "evaluation/spectrum/QuietFileOffer.h"
 #include "evaluation/spectrum/RecordingNames.h"
 #include "evaluation/spectrum/SoundFileOperations.h"
+#include "support/RootProofFailures.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -401,9 +402,11 @@ protected:
         path = screen.loadFile("voix.wav", ramp(12000));
         original = test::readFile(path);
     }
-    void expectUntouched()
+    bool rewrite() { return screen.ops.AmplifyActualFile(false, 1.5, 0, screen.state->soundLength); }
+    void expectUntouched() { expectUntouchedAfter(rewrite()); }
+    void expectUntouchedAfter(bool rewritten)
     {
-        EXPECT_FALSE(screen.ops.AmplifyActualFile(false, 1.5, 0, screen.state->soundLength));
+        EXPECT_FALSE(rewritten);
         EXPECT_EQ(test::readFile(path), original);
         EXPECT_TRUE(screen.reloads.empty());
         EXPECT_FALSE(fs::is_regular_file(screen.folder.path("voix.~WT")));
@@ -436,21 +439,40 @@ TEST_F(FailedRewrite, InAFolderThatDoesNotExistNothingIsWritten)
     EXPECT_TRUE(screen.reloads.empty());
 }
 
+// Where nothing new can be written: a read-only folder, which does not stop
+// root (so only for other users), and a full disk, which does.
 TEST_F(FailedRewrite, InAReadOnlyFolder)
 {
-    if (isRoot())
-        GTEST_SKIP() << "permissions do not apply to root";
-    fs::permissions(screen.folder.path(""), fs::perms::owner_read | fs::perms::owner_exec);
-    expectUntouched();
-    fs::permissions(screen.folder.path(""), fs::perms::owner_all);
+    if (!isRoot()) {
+        fs::permissions(screen.folder.path(""), fs::perms::owner_read | fs::perms::owner_exec);
+        expectUntouched();
+        fs::permissions(screen.folder.path(""), fs::perms::owner_all);
+    }
+    bool rewritten = true;
+    {
+        test::NoByteCanBeWritten fullDisk;
+        rewritten = rewrite();
+    }
+    expectUntouchedAfter(rewritten);
 }
 
+// A file that cannot be opened for writing: a read-only file, which does not
+// stop root (so only for other users), and a process that can open no more
+// files, which does.
 TEST_F(FailedRewrite, OfAReadOnlyFile)
 {
-    if (isRoot())
-        GTEST_SKIP() << "permissions do not apply to root";
-    fs::permissions(path, fs::perms::owner_read);
-    expectUntouched();
+    if (!isRoot()) {
+        fs::permissions(path, fs::perms::owner_read);
+        expectUntouched();
+        EXPECT_FALSE(fs::exists(screen.folder.path("voix.~WA")));
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    }
+    bool rewritten = true;
+    {
+        test::NoFileCanBeOpened noMoreFiles;
+        rewritten = rewrite();
+    }
+    expectUntouchedAfter(rewritten);
     EXPECT_FALSE(fs::exists(screen.folder.path("voix.~WA")));
 }
 
