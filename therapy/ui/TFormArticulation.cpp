@@ -69,6 +69,8 @@ TFormArticulation::TFormArticulation(const WindowContext& context)
     sbRight_->setText(">");
     for (QPushButton* button : {sbTimeOut_, sbTimeIn_, sbTimeStart_, sbLeft_, sbRight_, sbClearSpace_, sbHelp_})
         button->setFocusPolicy(Qt::NoFocus); // the arrow keys move the window
+    for (QPushButton* button : {sbTimeStart_, sbLeft_, sbRight_})
+        button->setMaximumWidth(36);
     for (int i = 0; i < 2; ++i)
         radioSwitch_->addButton(new QRadioButton(this), i);
     radioSwitch_->button(0)->setChecked(true);
@@ -93,23 +95,28 @@ TFormArticulation::TFormArticulation(const WindowContext& context)
     trackBarAmpl_->setRange(1, 5);
     trackBarAmpl_->setValue(kDefaultAmplitude);
     trackBarAmpl_->setFocusPolicy(Qt::NoFocus);
+    trackBarAmpl_->setMinimumWidth(80);
     animateAvi_->setFixedHeight(152);
     timer1_->setInterval(600);
     rewardTimer_->setInterval(kRewardStepMs);
 
+    // Two rows, so that the window fits 800 pixels in every language.
     auto* controls = new QHBoxLayout;
     controls->addWidget(sbRecordOn_);
     controls->addWidget(radioSwitch_->button(0));
     controls->addWidget(radioSwitch_->button(1));
-    controls->addWidget(sbTimeOut_);
-    controls->addWidget(sbTimeIn_);
-    controls->addWidget(sbTimeStart_);
-    controls->addWidget(sbLeft_);
-    controls->addWidget(sbRight_);
-    controls->addWidget(trackBarAmpl_);
+    controls->addStretch();
     controls->addWidget(sbClearSpace_);
     controls->addWidget(sbHelp_);
     body().addLayout(controls);
+    auto* scale = new QHBoxLayout;
+    scale->addWidget(sbTimeOut_);
+    scale->addWidget(sbTimeIn_);
+    scale->addWidget(sbTimeStart_);
+    scale->addWidget(sbLeft_);
+    scale->addWidget(sbRight_);
+    scale->addWidget(trackBarAmpl_, 1);
+    body().addLayout(scale);
     body().addWidget(draw2d_, 1);
     auto* reward = new QHBoxLayout;
     reward->addWidget(animateAvi_, 2);

@@ -233,6 +233,11 @@ void renderBreathAndArticulation(tiravel::Program& program, const std::string& s
     souffle.grab().save(QString::fromStdString((folder / ("breath-live-" + suffix + ".png")).string()));
     souffle.sbRecordOn().setChecked(false);
     souffle.sbRecordOnClick();
+    souffle.resize(800, 600);
+    souffle.FormResize();
+    souffle.layout()->activate();
+    souffle.TimerRepaintTimer(); // what the repaint timer does after a resize
+    souffle.grab().save(QString::fromStdString((folder / ("breath-800-" + suffix + ".png")).string()));
 
     TFormArticulation& articulation = program.articulation();
     articulation.resize(1280, 800);
@@ -253,6 +258,7 @@ void renderBreathAndArticulation(tiravel::Program& program, const std::string& s
     articulation.grab().save(QString::fromStdString((folder / ("articulation-live-" + suffix + ".png")).string()));
     articulation.sbRecordOn().setChecked(false);
     articulation.sbRecordOnClick();
+    save(articulation, QSize(800, 600), folder / ("articulation-800-" + suffix + ".png"));
 }
 
 // The landmark tool live (a read text wandering around 200 Hz, then a siren
