@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs the speed benchmarks (not part of the tests): the analysis
 # engine and the voice measures, the headless analyser as a whole process,
-# then the drawing of the real-time spectrum screen.
+# then the drawing of the real-time spectrum screen and the live updates and
+# file analysis of the phonation-time tool and the phonetogram.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
@@ -9,3 +10,4 @@ options=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true "$@")
 build/bench/engine_benchmarks "${options[@]}"
 bash scripts/bench-analyzer.sh build
 QT_QPA_PLATFORM=offscreen build/bench/spectrum_benchmarks "${options[@]}"
+QT_QPA_PLATFORM=offscreen build/bench/evaluation_benchmarks "${options[@]}"
