@@ -331,7 +331,7 @@ void TFormProfil::placePianoKeys()
 {
     const ProfilePlot plot(paintProfil_->width(), paintProfil_->height());
     for (std::size_t i = 0; i < kPianoKeys; ++i)
-        pianoKeys_[i]->move(plot.x(kPianoNotes[i].hz) + kPianoNotes[i].offset + 22, 1);
+        pianoKeys_[i]->move(plot.x(kPianoNotes[i].hz) + kPianoNotes[i].offset, 1);
 }
 
 void TFormProfil::AddToProfil(double myEnergy, double myF0)
