@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds and runs the speed benchmarks (not part of the tests): the analysis
 # engine and the voice measures, the headless analyser as a whole process,
-# then the drawing of the real-time spectrum screen and of the breath and
-# articulation exercises with one animation step.
-# then the drawing of the real-time spectrum screen and the landmark tool.
+# then the drawing of the real-time spectrum screen, of the breath and
+# articulation exercises with one animation step, of the landmark tool, and
+# the live updates and file analysis of the phonation-time tool and the
+# phonetogram.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
@@ -13,3 +14,4 @@ bash scripts/bench-analyzer.sh build
 QT_QPA_PLATFORM=offscreen build/bench/spectrum_benchmarks "${options[@]}"
 QT_QPA_PLATFORM=offscreen build/bench/therapy_benchmarks "${options[@]}"
 QT_QPA_PLATFORM=offscreen build/bench/landmarks_benchmarks "${options[@]}"
+QT_QPA_PLATFORM=offscreen build/bench/evaluation_benchmarks "${options[@]}"

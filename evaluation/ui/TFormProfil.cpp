@@ -331,7 +331,7 @@ void TFormProfil::placePianoKeys()
 {
     const ProfilePlot plot(paintProfil_->width(), paintProfil_->height());
     for (std::size_t i = 0; i < kPianoKeys; ++i)
-        pianoKeys_[i]->move(plot.x(kPianoNotes[i].hz) + kPianoNotes[i].offset + 22, 1);
+        pianoKeys_[i]->move(plot.x(kPianoNotes[i].hz) + kPianoNotes[i].offset, 1);
 }
 
 void TFormProfil::AddToProfil(double myEnergy, double myF0)
@@ -479,6 +479,10 @@ void TFormProfil::ClearFilenames()
 
 void TFormProfil::sbEnergyOnClick()
 {
+    if (analysing_) {
+        sbEnergyOn_->setChecked(false);
+        return;
+    }
     if (sbEnergyOn_->isChecked()) {
         profile_.resetLastCell();
         DrawPalette();
@@ -498,6 +502,10 @@ void TFormProfil::stopLiveTake()
 
 void TFormProfil::sbFileClick(std::int32_t slot)
 {
+    if (analysing_) {
+        sbFile(profile_.currentSlot()).setChecked(true);
+        return;
+    }
     profile_.setCurrentSlot(slot);
     sbFile(slot).setChecked(true);
     DrawPalette();
@@ -517,6 +525,8 @@ bool TFormProfil::eventFilter(QObject* watched, QEvent* event)
 
 void TFormProfil::sbLoadClick()
 {
+    if (analysing_)
+        return;
     QFileDialog dialog(this, languageText(27), QString::fromStdString(context().folders.dataFolder().string()),
         "Wave file (*.WAV *.wav);;All files (*)");
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -529,6 +539,9 @@ void TFormProfil::sbLoadClick()
 
 bool TFormProfil::analyseFile(const std::string& path)
 {
+    if (analysing_)
+        return false;
+    analysing_ = true;
     if (sbEnergyOn_->isChecked())
         stopLiveTake();
     AnalysisState& analysis = state().analysis();
@@ -556,11 +569,14 @@ bool TFormProfil::analyseFile(const std::string& path)
     }
     timerWait_->stop();
     labelWait_->hide();
+    analysing_ = false;
     return loaded;
 }
 
 void TFormProfil::sbRecorderClick()
 {
+    if (analysing_)
+        return;
     if (sbEnergyOn_->isChecked())
         stopLiveTake();
     context().recorder.recordSound();
@@ -571,6 +587,8 @@ void TFormProfil::sbRecorderClick()
 
 void TFormProfil::sbClearSpaceClick()
 {
+    if (analysing_)
+        return;
     const std::int32_t cleared = profile_.currentSlot();
     ClearProfil(cleared);
     std::vector<std::string> captions;

@@ -44,7 +44,8 @@ public:
     void sbEnergyOnClick();
     void sbFileClick(std::int32_t slot);
     void sbLoadClick();
-    // Analyses a WAV file into the current slot; false when it could not be loaded.
+    // Analyses a WAV file into the current slot; false when it could not be
+    // loaded or another file is being analysed.
     bool analyseFile(const std::string& path);
     void sbRecorderClick();
     void sbClearSpaceClick();
@@ -93,6 +94,9 @@ private:
 
     VoiceProfile profile_;
     bool redrawRequest_ = true;
+    // A file is being analysed: the window stays alive meanwhile, but
+    // nothing may start another analysis or a live take into the grid.
+    bool analysing_ = false;
     std::string lastSoundPath_;
     QToolButton* sbEnergyOn_;
     QButtonGroup* slots_;

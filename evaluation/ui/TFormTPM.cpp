@@ -190,8 +190,10 @@ TFormTPM::TFormTPM(const WindowContext& context)
     big.setBold(true);
     labelDecompte_->setFont(big);
     labelDecompte_->setObjectName("LabelDecompte");
+    labelDecompte_->setMinimumWidth(QFontMetrics(big).horizontalAdvance(" 9:59.9s"));
     labelEnergy_->hide();
     memoTpm_->setReadOnly(true);
+    memoTpm_->setMaximumHeight(130);
     paintSound_->setMinimumHeight(80);
     chrono_->setInterval(static_cast<int>(PhonationTimer::kTickMs));
     buildLayout();
@@ -343,10 +345,20 @@ void TFormTPM::showEvent(QShowEvent* event)
     FormActivate();
 }
 
+// A new size keeps the bars already drawn, centred on the new middle row,
+// so a relayout during a trial does not wipe its strip.
 void TFormTPM::layoutControls()
 {
-    if (paintSound_->syncImageSize())
-        ClearSound();
+    const QImage previous = paintSound_->image().copy();
+    if (!paintSound_->syncImageSize())
+        return;
+    QImage& image = paintSound_->image();
+    image.fill(kStripGrey);
+    if (!previous.isNull()) {
+        QPainter p(&image);
+        p.drawImage(0, (image.height() - previous.height()) / 2, previous);
+    }
+    paintSound_->update();
 }
 
 bool TFormTPM::chronoRunning() const

@@ -59,7 +59,7 @@ std::vector<std::int16_t> siren()
     spec.vibratoDepth = 0.6;
     spec.seconds = 4;
     spec.attackSeconds = 0;
-    spec.peakAmplitude = 9000;
+    spec.peakAmplitude = 1500; // about 80 dB: inside the drawn levels at calibration 1
     spec.harmonicAmplitudes = {1.0, 0.3, 0.1};
     return synthesizeVoice(spec);
 }
@@ -121,15 +121,19 @@ void drawASiren(const PrivateSoundServer& server)
     const double bw = live.state.analysis().binWidth;
     int filledColumns = 0;
     int frames = 0;
+    int drawnFrames = 0;
     for (int bin = VoiceProfile::binOf(160, bw); bin <= VoiceProfile::binOf(580, bw); ++bin) {
         int column = 0;
-        for (int level = 0; level < VoiceProfile::kLevels; ++level)
+        for (int level = 0; level < VoiceProfile::kLevels; ++level) {
             column += profil.profile().count(bin, level, 1);
+            drawnFrames += drawnCell(bin, level) ? profil.profile().count(bin, level, 1) : 0;
+        }
         frames += column;
         filledColumns += column > 0;
     }
     const int columns = VoiceProfile::binOf(580, bw) - VoiceProfile::binOf(160, bw) + 1;
     EXPECT_GE(frames, 50);
+    EXPECT_GE(drawnFrames, frames * 9 / 10) << "the band lies inside the drawn levels";
     EXPECT_GE(filledColumns, columns * 8 / 10) << filledColumns << " of " << columns << " pitch columns";
 }
 

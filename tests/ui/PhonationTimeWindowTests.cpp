@@ -86,6 +86,11 @@ TEST(PhonationTimeWindow, ALiveTrialIsTimedDrawnAndRecorded)
     const int mid = tpm.PaintSound().image().height() / 2;
     EXPECT_EQ(tpm.PaintSound().image().pixel(1, mid), qRgb(250, 0, 0));
     EXPECT_EQ(tpm.PaintSound().image().pixel(3 * 59 + 1, mid), qRgb(0x80, 0x80, 0x80));
+    // A relayout during the trial keeps the strip drawn so far.
+    tpm.PaintSound().setFixedSize(600, 120);
+    tpm.FormResize();
+    EXPECT_EQ(tpm.PaintSound().image().height(), 120);
+    EXPECT_EQ(tpm.PaintSound().image().pixel(1, 60), qRgb(250, 0, 0));
 
     tpm.sbStart().click();
     EXPECT_FALSE(program.audioInput.isCapturing());

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -141,6 +142,31 @@ TEST(PhonetogramWindow, AFailedOrCancelledLoadLeavesTheGridUntouched)
     EXPECT_EQ(framesIn(profil.profile(), 1), before);
     EXPECT_EQ(profil.sbFile(1).text(), "take.wav");
     EXPECT_FALSE(profil.LabelWait().isVisibleTo(&profil));
+}
+
+TEST(PhonetogramWindow, NothingElseReachesTheGridWhileAFileIsAnalysed)
+{
+    ProgramUnderTest program;
+    TFormProfil& profil = openProfil(program);
+    TempFolder folder;
+    const std::string path = writeSiren(folder, "take.wav", 2.0);
+    // The analysis lets the window handle its events: the user clicks meanwhile.
+    bool clicked = false;
+    bool nestedAnalysis = true;
+    QTimer::singleShot(0, &profil, [&] {
+        clicked = true;
+        profil.sbFile(3).click();
+        nestedAnalysis = profil.analyseFile(path);
+        profil.sbEnergyOn().click();
+    });
+    ASSERT_TRUE(profil.analyseFile(path));
+    ASSERT_TRUE(clicked);
+    EXPECT_FALSE(nestedAnalysis);
+    EXPECT_EQ(profil.profile().currentSlot(), 1);
+    EXPECT_TRUE(profil.sbFile(1).isChecked());
+    EXPECT_EQ(framesIn(profil.profile(), 3), 0);
+    EXPECT_FALSE(profil.sbEnergyOn().isChecked());
+    EXPECT_FALSE(program.audioInput.isOpen());
 }
 
 TEST(PhonetogramWindow, ClearingASlotMakesTheFirstFilledSlotCurrent)

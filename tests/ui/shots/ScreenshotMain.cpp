@@ -5,7 +5,9 @@
 #include "audio/ScriptedAudioInputDevice.h"
 #include "evaluation/spectrum/SoundFileState.h"
 #include "evaluation/spectrum/ui/TFormSpectrumRT.h"
+#include "evaluation/ui/TFormProfil.h"
 #include "evaluation/ui/TFormReperes.h"
+#include "evaluation/ui/TFormTPM.h"
 #include "media/ui/TFormMedia.h"
 #include "patient/ui/PatientFileDialogs.h"
 #include "patient/ui/TFormPatient.h"
@@ -300,6 +302,58 @@ void renderLandmarks(tiravel::Program& program, const std::string& suffix, const
     save(program.threeChoice(), QSize(520, 260), folder / ("three-choice-" + suffix + ".png"));
 }
 
+// The phonation-time tool after three trials of each phoneme with a take
+// running, and the phonetogram with a live siren in its first colour and
+// the sample voice's file in its second.
+void renderEvaluationTools(tiravel::Program& program, const std::string& suffix, const std::filesystem::path& folder)
+{
+    using namespace tiravel;
+    TFormTPM& tpm = program.tpm();
+    program.state().analysis().voiceCategory = 0;
+    tpm.UpdateOptions();
+    tpm.resize(1024, 740);
+    tpm.layout()->activate();
+    tpm.grab();
+    tpm.FormResize();
+    const auto trial = [&](int phoneme, int tenths, bool stop) {
+        tpm.RadioTpm().button(phoneme)->setChecked(true);
+        tpm.sbStartClick();
+        for (int i = 0; i < 6 + tenths; ++i) {
+            speak(program, 2, [](double) { return 140.0; }, {1.0, 0.5, 0.3}, 6000 + 40 * i);
+            shotClock.now += 100;
+            tpm.ChronoTimer();
+        }
+        if (stop)
+            tpm.sbStartClick();
+    };
+    for (int phoneme = 0; phoneme < 3; ++phoneme)
+        for (int t = 0; t < 3; ++t)
+            trial(phoneme, phoneme == 1 ? 160 + 10 * t : 110 + 5 * t, true);
+    trial(0, 95, false);
+    tpm.grab().save(QString::fromStdString((folder / ("tpm-live-" + suffix + ".png")).string()));
+    tpm.sbStartClick();
+
+    TFormProfil& profil = program.profil();
+    program.state().analysis().voiceCategory = 1;
+    profil.UpdateOptions();
+    profil.resize(1280, 800);
+    profil.layout()->activate();
+    profil.grab();
+    profil.FormResize();
+    profil.TimerRepaintTimer();
+    profil.sbEnergyOn().setChecked(true);
+    profil.sbEnergyOnClick();
+    for (int loudness = 0; loudness < 3; ++loudness)
+        speak(program, 160, [](double t) { return 300 + 200 * std::sin(t * 0.8); }, {1.0, 0.4, 0.2},
+            400.0 * (1 + 2 * loudness));
+    profil.sbEnergyOn().setChecked(false);
+    profil.sbEnergyOnClick();
+    profil.sbFileClick(2);
+    if (!profil.analyseFile(TIRAVEL_SAMPLE_VOICE))
+        std::fprintf(stderr, "could not analyse %s\n", TIRAVEL_SAMPLE_VOICE);
+    save(profil, QSize(1280, 800), folder / ("phonetogram-" + suffix + ".png"));
+}
+
 void renderAll(tiravel::Program& program, const std::string& suffix, const std::filesystem::path& folder)
 {
     struct Shot {
@@ -317,6 +371,7 @@ void renderAll(tiravel::Program& program, const std::string& suffix, const std::
     renderTherapy(program, suffix, folder);
     renderBreathAndArticulation(program, suffix, folder);
     renderLandmarks(program, suffix, folder);
+    renderEvaluationTools(program, suffix, folder);
     // The evaluation screen with its expert controls.
     program.state().expertMode = true;
     program.spectrumRT().UpdateOptions();
