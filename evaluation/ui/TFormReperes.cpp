@@ -114,7 +114,6 @@ TFormReperes::TFormReperes(const WindowContext& context)
     , editHigh_(new QLineEdit(this))
     , editRangePatho_(new QLineEdit(this))
     , labelF0_(new QLabel(this))
-    , labelRange_(new QLabel(this))
     , labelFrom_(new QLabel(this))
     , labelTo_(new QLabel(this))
     , labelNotes_(new QLabel(this))
@@ -157,7 +156,8 @@ void TFormReperes::buildControls()
     panelEtendue_->setObjectName("PanelEtendue");
     panelPiano_->setObjectName("PanelPiano");
     panelPiano_->setMinimumHeight(60);
-    paintF0_->setMinimumHeight(120);
+    // Room for the three caption rows of each half.
+    paintF0_->setMinimumHeight(150);
 
     sbF0_->setObjectName("sbF0");
     sbRange_->setObjectName("sbRange");
@@ -167,8 +167,10 @@ void TFormReperes::buildControls()
     editF0_->setObjectName("EditF0");
     editF0_->setReadOnly(true);
     editRangePatho_->setReadOnly(true);
-    for (QLineEdit* edit : {editF0_, editLow_, editHigh_, editRangePatho_})
+    for (QLineEdit* edit : {editF0_, editLow_, editHigh_, editRangePatho_}) {
+        edit->setMinimumWidth(64);
         edit->setMaximumWidth(80);
+    }
     trackBarReperes_->setRange(0, 10);
     trackBarReperes_->setMaximumWidth(120);
     progressLoad_->setRange(0, 100);
@@ -190,16 +192,17 @@ void TFormReperes::buildControls()
     speech->addWidget(labelProsody_);
     speech->addWidget(sbClearF0_);
     speech->addStretch();
-    speech->addWidget(labelRange_);
-    speech->addWidget(sbRange_);
-    speech->addWidget(labelFrom_);
-    speech->addWidget(editLow_);
-    speech->addWidget(labelTo_);
-    speech->addWidget(editHigh_);
-    speech->addWidget(labelNotes_);
     speech->addWidget(labelStdDev_);
     speech->addWidget(editRangePatho_);
-    speech->addWidget(sbClearEtendue_);
+    auto* range = new QHBoxLayout;
+    range->addWidget(sbRange_);
+    range->addWidget(labelFrom_);
+    range->addWidget(editLow_);
+    range->addWidget(labelTo_);
+    range->addWidget(editHigh_);
+    range->addWidget(labelNotes_);
+    range->addWidget(sbClearEtendue_);
+    range->addStretch();
     auto* files = new QHBoxLayout;
     files->addWidget(sbAllRaz_);
     files->addWidget(sbLoad_);
@@ -219,6 +222,7 @@ void TFormReperes::buildControls()
     body().addWidget(panelEtendue_, 1);
     body().addWidget(panelPiano_, 1);
     body().addLayout(speech);
+    body().addLayout(range);
     body().addLayout(files);
 
     connect(sbF0_, &QPushButton::clicked, this, &TFormReperes::sbF0Click);
@@ -274,7 +278,6 @@ void TFormReperes::FormCreate()
         "Evaluate the vocal range from a siren ranging from lowest to highest pitch",
         "Evaluar el rango vocal con una sirena del más grave al más agudo"));
     labelF0_->setText(QStringLiteral("F0"));
-    labelRange_->clear();
     labelFrom_->setText(text3("de", "from", "de"));
     labelTo_->setText(text3("à", "to", "a"));
     labelStdDev_->setText(text3("Indice pathol.", "Pathol. index", "Índice patol."));

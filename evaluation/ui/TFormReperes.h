@@ -147,7 +147,6 @@ private:
     QLineEdit* editHigh_;
     QLineEdit* editRangePatho_;
     QLabel* labelF0_;
-    QLabel* labelRange_;
     QLabel* labelFrom_;
     QLabel* labelTo_;
     QLabel* labelNotes_;
