@@ -60,6 +60,10 @@ constexpr int kTextVocalRange = 34;
 constexpr TriText kHistogramOfF0 {"Histogramme du", "Histogram of", "Histograma del"};
 constexpr TriText kFundamentalF0 {"Fondamental F0", "fundamental F0", "fundamental F0"};
 constexpr TriText kHistogramOfRange {"Histogramme de", "Histogram of", "Histograma del"};
+constexpr TriText kHelpMemo {
+    "F0 usuel : faire lire un texte au patient, bouton enfoncé. Etendue : une sirène du plus grave au plus aigu.",
+    "Usual F0: the patient reads a text, button down. Range: a siren from the lowest to the highest pitch.",
+    "F0 usual: el paciente lee un texto, botón pulsado. Rango: una sirena del más grave al más agudo."};
 constexpr TriText kTabNames[3] = {{"Homme", "Man", "Hombre"}, {"Femme", "Women", "Mujer"}, {"Enfant", "Children", "Niño"}};
 
 QString fromUtf8(const std::string& text)
@@ -122,6 +126,7 @@ TFormReperes::TFormReperes(const WindowContext& context)
     , labelThreshold_(new QLabel(this))
     , labelNoise_(new QLabel(this))
     , labelSpeech_(new QLabel(this))
+    , memoHelp_(new QLabel(this))
     , trackBarReperes_(new QSlider(Qt::Horizontal, this))
     , progressLoad_(new QProgressBar(this))
     , timerRepaint_(new QTimer(this))
@@ -175,6 +180,9 @@ void TFormReperes::buildControls()
     trackBarReperes_->setMaximumWidth(120);
     progressLoad_->setRange(0, 100);
     progressLoad_->setMaximumWidth(120);
+    memoHelp_->setObjectName("MemoHelp");
+    memoHelp_->setWordWrap(true);
+    memoHelp_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     labelNotes_->setCursor(Qt::PointingHandCursor);
     labelNotes_->installEventFilter(this);
     timerRepaint_->setSingleShot(true);
@@ -202,7 +210,7 @@ void TFormReperes::buildControls()
     range->addWidget(editHigh_);
     range->addWidget(labelNotes_);
     range->addWidget(sbClearEtendue_);
-    range->addStretch();
+    range->addWidget(memoHelp_, 1);
     auto* files = new QHBoxLayout;
     files->addWidget(sbAllRaz_);
     files->addWidget(sbLoad_);
@@ -301,6 +309,7 @@ void TFormReperes::FormCreate()
     sbPatient_->setToolTip(text3("Enregistrer les paramètres dans la fiche patient", "Save parameters in patient file",
         "Guardar los parámetros en la ficha del paciente"));
     sbHelp_->setText(languageText(kTextHelp));
+    memoHelp_->setText(text3(kHelpMemo));
     for (int tab = 0; tab < 3; ++tab)
         pageSelect_->setTabText(tab, text3(kTabNames[tab]));
     pageSelect_->setTabToolTip(0, text3("Tessitures en voix chantée", "Tessitura of singing voice",

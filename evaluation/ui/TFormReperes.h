@@ -155,6 +155,7 @@ private:
     QLabel* labelThreshold_;
     QLabel* labelNoise_;
     QLabel* labelSpeech_;
+    QLabel* memoHelp_; // how to take each measure, in the language
     QSlider* trackBarReperes_;
     QProgressBar* progressLoad_;
     QTimer* timerRepaint_;
