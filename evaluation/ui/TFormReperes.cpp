@@ -60,6 +60,10 @@ constexpr int kTextVocalRange = 34;
 constexpr TriText kHistogramOfF0 {"Histogramme du", "Histogram of", "Histograma del"};
 constexpr TriText kFundamentalF0 {"Fondamental F0", "fundamental F0", "fundamental F0"};
 constexpr TriText kHistogramOfRange {"Histogramme de", "Histogram of", "Histograma del"};
+constexpr TriText kHelpMemo {
+    "F0 usuel : faire lire un texte au patient, bouton enfoncé. Etendue : une sirène du plus grave au plus aigu.",
+    "Usual F0: the patient reads a text, button down. Range: a siren from the lowest to the highest pitch.",
+    "F0 usual: el paciente lee un texto, botón pulsado. Rango: una sirena del más grave al más agudo."};
 constexpr TriText kTabNames[3] = {{"Homme", "Man", "Hombre"}, {"Femme", "Women", "Mujer"}, {"Enfant", "Children", "Niño"}};
 
 QString fromUtf8(const std::string& text)
@@ -114,7 +118,6 @@ TFormReperes::TFormReperes(const WindowContext& context)
     , editHigh_(new QLineEdit(this))
     , editRangePatho_(new QLineEdit(this))
     , labelF0_(new QLabel(this))
-    , labelRange_(new QLabel(this))
     , labelFrom_(new QLabel(this))
     , labelTo_(new QLabel(this))
     , labelNotes_(new QLabel(this))
@@ -123,6 +126,7 @@ TFormReperes::TFormReperes(const WindowContext& context)
     , labelThreshold_(new QLabel(this))
     , labelNoise_(new QLabel(this))
     , labelSpeech_(new QLabel(this))
+    , memoHelp_(new QLabel(this))
     , trackBarReperes_(new QSlider(Qt::Horizontal, this))
     , progressLoad_(new QProgressBar(this))
     , timerRepaint_(new QTimer(this))
@@ -157,7 +161,8 @@ void TFormReperes::buildControls()
     panelEtendue_->setObjectName("PanelEtendue");
     panelPiano_->setObjectName("PanelPiano");
     panelPiano_->setMinimumHeight(60);
-    paintF0_->setMinimumHeight(120);
+    // Room for the three caption rows of each half.
+    paintF0_->setMinimumHeight(150);
 
     sbF0_->setObjectName("sbF0");
     sbRange_->setObjectName("sbRange");
@@ -167,12 +172,17 @@ void TFormReperes::buildControls()
     editF0_->setObjectName("EditF0");
     editF0_->setReadOnly(true);
     editRangePatho_->setReadOnly(true);
-    for (QLineEdit* edit : {editF0_, editLow_, editHigh_, editRangePatho_})
+    for (QLineEdit* edit : {editF0_, editLow_, editHigh_, editRangePatho_}) {
+        edit->setMinimumWidth(64);
         edit->setMaximumWidth(80);
+    }
     trackBarReperes_->setRange(0, 10);
     trackBarReperes_->setMaximumWidth(120);
     progressLoad_->setRange(0, 100);
     progressLoad_->setMaximumWidth(120);
+    memoHelp_->setObjectName("MemoHelp");
+    memoHelp_->setWordWrap(true);
+    memoHelp_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     labelNotes_->setCursor(Qt::PointingHandCursor);
     labelNotes_->installEventFilter(this);
     timerRepaint_->setSingleShot(true);
@@ -190,16 +200,17 @@ void TFormReperes::buildControls()
     speech->addWidget(labelProsody_);
     speech->addWidget(sbClearF0_);
     speech->addStretch();
-    speech->addWidget(labelRange_);
-    speech->addWidget(sbRange_);
-    speech->addWidget(labelFrom_);
-    speech->addWidget(editLow_);
-    speech->addWidget(labelTo_);
-    speech->addWidget(editHigh_);
-    speech->addWidget(labelNotes_);
     speech->addWidget(labelStdDev_);
     speech->addWidget(editRangePatho_);
-    speech->addWidget(sbClearEtendue_);
+    auto* range = new QHBoxLayout;
+    range->addWidget(sbRange_);
+    range->addWidget(labelFrom_);
+    range->addWidget(editLow_);
+    range->addWidget(labelTo_);
+    range->addWidget(editHigh_);
+    range->addWidget(labelNotes_);
+    range->addWidget(sbClearEtendue_);
+    range->addWidget(memoHelp_, 1);
     auto* files = new QHBoxLayout;
     files->addWidget(sbAllRaz_);
     files->addWidget(sbLoad_);
@@ -219,6 +230,7 @@ void TFormReperes::buildControls()
     body().addWidget(panelEtendue_, 1);
     body().addWidget(panelPiano_, 1);
     body().addLayout(speech);
+    body().addLayout(range);
     body().addLayout(files);
 
     connect(sbF0_, &QPushButton::clicked, this, &TFormReperes::sbF0Click);
@@ -274,7 +286,6 @@ void TFormReperes::FormCreate()
         "Evaluate the vocal range from a siren ranging from lowest to highest pitch",
         "Evaluar el rango vocal con una sirena del más grave al más agudo"));
     labelF0_->setText(QStringLiteral("F0"));
-    labelRange_->clear();
     labelFrom_->setText(text3("de", "from", "de"));
     labelTo_->setText(text3("à", "to", "a"));
     labelStdDev_->setText(text3("Indice pathol.", "Pathol. index", "Índice patol."));
@@ -298,6 +309,7 @@ void TFormReperes::FormCreate()
     sbPatient_->setToolTip(text3("Enregistrer les paramètres dans la fiche patient", "Save parameters in patient file",
         "Guardar los parámetros en la ficha del paciente"));
     sbHelp_->setText(languageText(kTextHelp));
+    memoHelp_->setText(text3(kHelpMemo));
     for (int tab = 0; tab < 3; ++tab)
         pageSelect_->setTabText(tab, text3(kTabNames[tab]));
     pageSelect_->setTabToolTip(0, text3("Tessitures en voix chantée", "Tessitura of singing voice",

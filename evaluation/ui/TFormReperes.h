@@ -147,7 +147,6 @@ private:
     QLineEdit* editHigh_;
     QLineEdit* editRangePatho_;
     QLabel* labelF0_;
-    QLabel* labelRange_;
     QLabel* labelFrom_;
     QLabel* labelTo_;
     QLabel* labelNotes_;
@@ -156,6 +155,7 @@ private:
     QLabel* labelThreshold_;
     QLabel* labelNoise_;
     QLabel* labelSpeech_;
+    QLabel* memoHelp_; // how to take each measure, in the language
     QSlider* trackBarReperes_;
     QProgressBar* progressLoad_;
     QTimer* timerRepaint_;

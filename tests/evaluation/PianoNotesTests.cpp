@@ -23,6 +23,7 @@ TEST(PianoKeys, FortyNineEqualTemperedKeysNamedAsTheirFiles)
     EXPECT_EQ(keys[47].fileName(), "PianoSi4.WAV");
     EXPECT_EQ(keys.back().fileName(), "PianoDo5.WAV");
     EXPECT_STREQ(keys[33].hint, "La 3 (440Hz)");
+    EXPECT_STREQ(keys.back().hint, "Do5 1048Hz") << "one hint per key";
     EXPECT_DOUBLE_EQ(keys[33].hz, 440.0);
     EXPECT_NEAR(keys.front().hz, 65.41, 0.01) << "Do1";
     std::set<std::string> names;

@@ -299,6 +299,7 @@ void renderLandmarks(tiravel::Program& program, const std::string& suffix, const
     landmarks.PageSelect().setCurrentIndex(2);
     landmarks.grab().save(QString::fromStdString((folder / ("landmarks-child-" + suffix + ".png")).string()));
     landmarks.close();
+    save(landmarks, QSize(800, 600), folder / ("landmarks-800-" + suffix + ".png"));
     save(program.threeChoice(), QSize(520, 260), folder / ("three-choice-" + suffix + ".png"));
 }
 
