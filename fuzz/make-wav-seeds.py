@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the hand-made WAV seeds of the wav_analysis fuzz target.
+"""Writes the hand-made WAV seeds of the wav_analysis and wav_reader fuzz targets.
 
     make-wav-seeds.py FOLDER
 
