@@ -14,6 +14,7 @@ packages=(
   qt6-svg-dev desktop-file-utils appstream dpkg-dev
   praat
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -13,3 +13,5 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTIRAVEL_SANITIZE=ON \
 cmake --build build-sanitize -j"$(nproc)"
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j2 --timeout 600)
+
+bash scripts/fuzz.sh 20
