@@ -73,6 +73,7 @@ struct LiveWindow {
         form.FormCreate();
         form.dispatcher().setTools(&tools);
         form.setErrorReporter(errors);
+        form.setLanguage(Language::English);
         auto& recorder = form.LiveAudioRecorder1;
         recorder.OnData = [this, forward = recorder.OnData](TWaveAudioIO* sender, void* buffer,
                               std::uint32_t size, bool& freeIt) {
