@@ -42,7 +42,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 sanitizer_build()
 {
     cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
-        -DTIRAVEL_SANITIZE=ON -DTIRAVEL_BUILD_BENCHMARKS=OFF >/dev/null &&
+        -DTIRAVEL_SANITIZE=ON -DTIRAVEL_WITH_QT=ON -DTIRAVEL_BUILD_BENCHMARKS=OFF >/dev/null &&
         cmake --build build-sanitize -j"$(nproc)" --target tiravel_tests
 }
 phase "sanitizer build" sanitizer_build
