@@ -59,7 +59,7 @@ def main():
     if len(sys.argv) != 3:
         print(__doc__)
         return 2
-    program, data_folder = sys.argv[1], sys.argv[2]
+    program, data_folder = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     for tool in ("Xvfb", "xwininfo"):
         if shutil.which(tool) is None:
             fail(tool + " is not installed (bash scripts/install-deps.sh)")
