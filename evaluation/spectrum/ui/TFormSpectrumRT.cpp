@@ -1378,10 +1378,11 @@ void TFormSpectrumRT::sbPlayClick()
     if (file.size() <= kShortestPlayedName || !std::filesystem::is_regular_file(file))
         return;
     player.playAsync(file);
+    // The bar runs at the pace of the stored-frame redraw's time axis.
     const double soundMs = analysis.soundLength * 1000.0 / analysis.sampleRate;
-    playCursor_.start(selection ? std::min(selection_.rectX0(), selection_.rectX1()) : 0,
-        selection ? screen_.selection.selectionDurationMs : soundMs,
-        soundMs > 0 ? lookFor(*paintEnergyTop_).axes.width / soundMs : 0);
+    const double pixelsPerMs = lookFor(*paintEnergyTop_).axes.width / std::max(1.0, static_cast<double>(roundEven(soundMs)));
+    playCursor_.start(selection ? selection_.playStartX() : 0,
+        selection ? screen_.selection.selectionDurationMs : soundMs, pixelsPerMs);
     playTimer_->start();
 }
 
@@ -1390,18 +1391,26 @@ void TFormSpectrumRT::TimerPlayTimer()
     if (!playCursor_.moving())
         return;
     const PlayCursor::Position at = playCursor_.advance();
-    QPainter painter(&paintEnergyTop_->image());
-    painter.fillRect(QRect(at.startX, 0, std::max(at.endX - at.startX, 1), kPlayCursorHeight),
-        at.ended ? Qt::blue : Qt::red);
-    paintEnergyTop_->update();
+    drawPlayBar(at);
     if (at.ended)
         playTimer_->stop();
 }
 
+void TFormSpectrumRT::drawPlayBar(const PlayCursor::Position& at)
+{
+    QPainter painter(&paintEnergyTop_->image());
+    painter.fillRect(QRect(at.startX, 0, std::max(at.endX - at.startX, 1), kPlayCursorHeight),
+        at.ended ? Qt::blue : Qt::red);
+    painter.end();
+    paintEnergyTop_->update();
+}
+
+// A stopped sound leaves its bar in blue as far as it went.
 void TFormSpectrumRT::stopPlayCursor()
 {
     playTimer_->stop();
-    playCursor_.stop();
+    if (const std::optional<PlayCursor::Position> at = playCursor_.stop())
+        drawPlayBar(*at);
 }
 
 // --- Recorder -----------------------------------------------------------------------------------------------

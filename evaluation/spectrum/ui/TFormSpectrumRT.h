@@ -226,6 +226,7 @@ private:
     void hearFormantBand(int formant);
     void pointFileList(const std::string& loadedPath);
     void stopPlayCursor();
+    void drawPlayBar(const PlayCursor::Position& at);
     void connectResultControls();
     void stampExpertPicture(QImage& picture, const std::string& stampText) const;
     SpectrumResults::PictureWriter pictureWriter(QImage picture) const;
