@@ -9,6 +9,7 @@
 #include "evaluation/spectrum/ui/SpectrumButtonPanel.h"
 #include "evaluation/spectrum/ui/SpectrumTexts.h"
 #include "evaluation/spectrum/ui/TFormSpectrumRT.h"
+#include "shell/ui/PaintBox.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -18,9 +19,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <string>
 
 namespace tiravel {
@@ -141,6 +145,73 @@ INSTANTIATE_TEST_SUITE_P(LanguagesAndModes, SpectrumCaptions,
     test::namedBy([](const CaptionCase& c) {
         return test::languageName(c.language) + (c.expert ? "_Expert" : "");
     }));
+
+class SpectrumFormantButtons : public testing::Test {
+protected:
+    SpectrumFormantButtons()
+    {
+        window().UpdateOptions();
+        window().resize(1024, 768);
+        window().FormResize();
+    }
+
+    TFormSpectrumRT& window() { return program->spectrumRT(); }
+    SpectrumButtonPanel& buttons() { return window().buttons(); }
+    std::array<QPushButton*, 4>& hear() { return window().fileControls().sbHear; }
+
+    void showFormants(bool down)
+    {
+        buttons().sbFormants->setChecked(down);
+        window().sbFormantsClick();
+    }
+
+    test::ProgramUnderTest program;
+};
+
+// With "Formants" down each of F1..F4 moves beside its zone, its top 5
+// pixels below the zone's upper limit (a man's 800, 2200, 3100 and 4500 Hz
+// on a 5000 Hz scale), and goes back to the sound-file row after.
+TEST_F(SpectrumFormantButtons, MoveBesideTheirZonesAndBack)
+{
+    program.analysis().voiceCategory = 0;
+    buttons().ComboFreq->setCurrentIndex(1);
+    window().ComboFreqChange();
+    showFormants(true);
+    const QRect panel = window().PaintEnergyTop().geometry();
+    const int height = panel.height();
+    const double upperHz[] = {800, 2200, 3100, 4500};
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const QRect placed(hear()[i]->mapTo(&window(), QPoint(0, 0)), hear()[i]->size());
+        const int limitY = height - static_cast<int>(std::nearbyint(upperHz[i] * height / 5000.0));
+        EXPECT_EQ(placed.top(), panel.top() + limitY + 5);
+        EXPECT_TRUE(panel.contains(placed));
+        EXPECT_TRUE(hear()[i]->isVisibleTo(&window()));
+    }
+
+    showFormants(false);
+    const SoundFileControls& files = window().fileControls();
+    for (QPushButton* button : hear()) {
+        EXPECT_TRUE(files.isAncestorOf(button));
+        EXPECT_TRUE(button->isVisibleTo(&window()));
+    }
+}
+
+// On the 2500 Hz scale the zones of F3 and F4 reach above the panel: their
+// buttons stay inside it, one under the other.
+TEST_F(SpectrumFormantButtons, ZonesAboveThePanelKeepTheirButtonsInsideIt)
+{
+    showFormants(true);
+    const QRect panel = window().PaintEnergyTop().geometry();
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const QRect placed(hear()[i]->mapTo(&window(), QPoint(0, 0)), hear()[i]->size());
+        EXPECT_TRUE(panel.contains(placed));
+        if (i > 0) {
+            EXPECT_LT(placed.bottom(), hear()[i - 1]->mapTo(&window(), QPoint(0, 0)).y());
+        }
+    }
+}
 
 } // namespace
 } // namespace tiravel

@@ -82,6 +82,7 @@ SoundFileControls::SoundFileControls(QWidget* parent)
     , sbMinus3dB(letterButton(this, QStringLiteral("sbMinus3dB"), 30))
     , sbPlus3dB(letterButton(this, QStringLiteral("sbPlus3dB"), 30))
     , sbHear {}
+    , formantSlot(new QWidget(this))
     , labelHFBF(rowLabel(this, "labelHFBF"))
     , EditHFBF(new QLineEdit(this))
     , ProgressLoad(new QProgressBar(this))
@@ -113,8 +114,14 @@ SoundFileControls::SoundFileControls(QWidget* parent)
     for (QWidget* widget : {sbFilter, sbBoost, sbMinus3dB, sbPlus3dB})
         row->addWidget(widget);
     row->addSpacing(10);
+    formantSlot->setObjectName(QStringLiteral("formantSlot"));
+    auto* formants = new QHBoxLayout(formantSlot);
+    formants->setContentsMargins(0, 0, 0, 0);
+    formants->setSpacing(6);
     for (QPushButton* button : sbHear)
-        row->addWidget(button);
+        formants->addWidget(button);
+    formantSlot->setFixedWidth(formants->sizeHint().width());
+    row->addWidget(formantSlot);
     row->addSpacing(10);
     row->addWidget(labelHFBF);
     row->addWidget(EditHFBF);
