@@ -26,4 +26,14 @@ PlayCursor::Position PlayCursor::advance()
     return position;
 }
 
+std::optional<PlayCursor::Position> PlayCursor::stop()
+{
+    if (!moving_)
+        return std::nullopt;
+    Position position = advance();
+    position.ended = true;
+    moving_ = false;
+    return position;
+}
+
 } // namespace tiravel

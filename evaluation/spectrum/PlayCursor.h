@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace tiravel {
 
@@ -19,7 +20,6 @@ public:
     // Playing starts now: durationMs of sound from x = startX, at
     // pixelsPerMs pixels a millisecond.
     void start(std::int32_t startX, double durationMs, double pixelsPerMs);
-    void stop() { moving_ = false; }
     bool moving() const { return moving_; }
 
     // Where the bar is now: from startX to endX (at least one pixel wide);
@@ -30,6 +30,9 @@ public:
         bool ended = false;
     };
     Position advance();
+    // The playing is stopped now: the bar as far as it went, ended (to be
+    // drawn blue); nothing when the cursor was not moving.
+    std::optional<Position> stop();
 
 private:
     const Clock& clock_;

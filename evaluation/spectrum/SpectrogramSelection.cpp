@@ -22,6 +22,8 @@ void SpectrogramSelection::reset()
 {
     selection_ = SpectrumSelection {};
     lineX_ = -1;
+    outlineDrawn_ = false;
+    playStartX_ = 0;
 }
 
 void SpectrogramSelection::forget()
@@ -29,13 +31,14 @@ void SpectrogramSelection::forget()
     selection_.selectionShown = false;
     selection_.selecting = false;
     lineX_ = -1;
+    outlineDrawn_ = false;
 }
 
 void SpectrogramSelection::eraseShownRect(SelectionUpdate& update)
 {
-    if (!selection_.selectionShown)
-        return;
-    update.eraseRect = std::pair {rectX0_, rectX1_};
+    if (outlineDrawn_)
+        update.eraseRect = std::pair {rectX0_, rectX1_};
+    outlineDrawn_ = false;
     selection_.selectionShown = false;
 }
 
@@ -44,6 +47,7 @@ void SpectrogramSelection::outline(std::int32_t x0, std::int32_t x1, SelectionUp
     rectX0_ = x0;
     rectX1_ = x1;
     update.drawRect = std::pair {x0, x1};
+    outlineDrawn_ = true;
     selection_.selectionShown = true;
 }
 
@@ -66,6 +70,10 @@ SelectionUpdate SpectrogramSelection::pressTop(std::int32_t x, std::int32_t y, c
     selection_.startBin = binOfY(y, axes);
     selection_.startSample = sampleOfX(x, axes.width, analysis_.soundLength);
     selection_.selecting = true;
+    // A press selects, a plain click included: "Écouter" then plays the
+    // selection's sound from here.
+    selection_.selectionShown = true;
+    playStartX_ = x;
     lineX_ = -1;
     return update;
 }
@@ -103,6 +111,7 @@ SelectionUpdate SpectrogramSelection::releaseTop(std::int32_t x, std::int32_t y,
     if (!selection_.selecting)
         return update;
     recordEnd(x, y, axes);
+    playStartX_ = std::min(selection_.startX, selection_.endX);
     if (lineX_ >= 0)
         update.eraseLine = lineX_;
     lineX_ = -1;
@@ -221,6 +230,7 @@ SelectionUpdate SpectrogramSelection::oneSecond(std::int32_t width)
     eraseShownRect(update);
     outline(xOfFrame(analysis_.markerFrames[1], width, analysis_.energyFrameCount),
         xOfFrame(analysis_.markerFrames[2], width, analysis_.energyFrameCount), update);
+    playStartX_ = std::min(rectX0_, rectX1_);
     rate(analysis_.markerFrames[1], analysis_.markerFrames[2], update);
     return update;
 }

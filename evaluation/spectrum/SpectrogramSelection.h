@@ -61,7 +61,11 @@ public:
     // The sensitivity changed: the rectangle is gone, a drag is abandoned.
     void forget();
     // The top panel was redrawn: the rectangle is gone.
-    void panelRedrawn() { selection_.selectionShown = false; }
+    void panelRedrawn()
+    {
+        selection_.selectionShown = false;
+        outlineDrawn_ = false;
+    }
 
     // --- The top spectrogram ------------------------------------------------------
     SelectionUpdate pressTop(std::int32_t x, std::int32_t y, const SpectrogramAxes& axes);
@@ -84,9 +88,12 @@ public:
     // outlined on a top panel of the given width.
     SelectionUpdate oneSecond(std::int32_t width);
 
-    // The outline shown, for the play cursor: its x limits.
+    // The outline shown: its x limits.
     std::int32_t rectX0() const { return rectX0_; }
     std::int32_t rectX1() const { return rectX1_; }
+    // Where the play cursor of the selected sound starts: the left end of the
+    // span (a click's own x), or of the second after the attack.
+    std::int32_t playStartX() const { return playStartX_; }
 
 private:
     void recordEnd(std::int32_t x, std::int32_t y, const SpectrogramAxes& axes);
@@ -105,6 +112,9 @@ private:
     std::int32_t lineX_ = -1; // the dotted line while dragging, -1 for none
     std::int32_t rectX0_ = 0;
     std::int32_t rectX1_ = 0;
+    // The dotted rectangle is on the panel (a click selects without one).
+    bool outlineDrawn_ = false;
+    std::int32_t playStartX_ = 0;
 };
 
 } // namespace tiravel

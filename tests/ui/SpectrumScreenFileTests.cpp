@@ -462,6 +462,48 @@ TEST_F(SpectrumFiles, PlayDrawsAMovingCursorUntilStopped)
     EXPECT_EQ(program.soundPlayer.stops, 1);
 }
 
+// After a span, a plain click keeps a selection: "Écouter" plays the
+// selection's sound, its bar from the click; stopped by hand, the bar turns
+// blue as far as it went.
+TEST_F(SpectrumFiles, ClickPlaysTheSelectionFromItsStartAndAStopLeavesABlueBar)
+{
+    open(writeVoice("voice.wav"));
+    const int y = 100;
+    window().PaintEnergyTopMouseDown(300, y);
+    window().PaintEnergyTopMouseMove(500, y);
+    window().PaintEnergyTopMouseUp(500, y);
+    ASSERT_TRUE(fs::exists("out.wav"));
+    window().PaintEnergyTopMouseDown(600, y);
+    window().PaintEnergyTopMouseUp(600, y);
+
+    window().sbPlayClick();
+    ASSERT_EQ(program.soundPlayer.played, (std::vector<std::string> {"out.wav"}));
+    program.clock.advance(300);
+    window().TimerPlayTimer();
+    const QImage& top = window().PaintEnergyTop().image();
+    EXPECT_EQ(top.pixel(601, 2), qRgb(255, 0, 0));
+    EXPECT_NE(top.pixel(598, 2), qRgb(255, 0, 0));
+
+    window().sbPlayClick();
+    EXPECT_EQ(program.soundPlayer.stops, 1);
+    EXPECT_EQ(top.pixel(601, 2), qRgb(0, 0, 255));
+}
+
+// A right-to-left span plays from its left end, where its sound begins.
+TEST_F(SpectrumFiles, SpanPlaysFromItsLeftEnd)
+{
+    open(writeVoice("voice.wav"));
+    window().PaintEnergyTopMouseDown(700, 100);
+    window().PaintEnergyTopMouseUp(400, 100);
+    window().sbPlayClick();
+    ASSERT_EQ(program.soundPlayer.played, (std::vector<std::string> {"out.wav"}));
+    program.clock.advance(200);
+    window().TimerPlayTimer();
+    const QImage& top = window().PaintEnergyTop().image();
+    EXPECT_EQ(top.pixel(401, 2), qRgb(255, 0, 0));
+    EXPECT_NE(top.pixel(701, 2), qRgb(255, 0, 0));
+}
+
 TEST_F(SpectrumFiles, NoFileOrAMissingFilePlaysNothing)
 {
     window().sbPlayClick();

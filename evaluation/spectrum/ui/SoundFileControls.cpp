@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -28,6 +29,47 @@ QLabel* rowLabel(QWidget* parent, const char* name)
     return label;
 }
 
+// A label of a name that can be long (the sound file, the speaker): it takes
+// the room the row leaves, shows "…" in the middle when its text is longer
+// and the whole text as its tooltip, instead of pushing the row's buttons
+// out of the window.
+class NameLabel final : public QLabel {
+public:
+    explicit NameLabel(QWidget* parent)
+        : QLabel(parent)
+    {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent* /*event*/) override
+    {
+        setToolTip(fontMetrics().horizontalAdvance(text()) > contentsRect().width() ? text() : QString());
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter,
+            fontMetrics().elidedText(text(), Qt::ElideMiddle, contentsRect().width()));
+    }
+};
+
+QLabel* nameLabel(QWidget* parent, const char* name)
+{
+    auto* label = new NameLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+// A button of a one- or two-letter caption keeps its narrow width instead of
+// the width the style gives captioned buttons.
+QPushButton* letterButton(QWidget* parent, const QString& name, int width)
+{
+    QPushButton* button = rowButton(parent, name, width);
+    button->setFixedWidth(width);
+    return button;
+}
+
 } // namespace
 
 SoundFileControls::SoundFileControls(QWidget* parent)
@@ -35,20 +77,21 @@ SoundFileControls::SoundFileControls(QWidget* parent)
     , sbLoad(rowButton(this, QStringLiteral("sbLoad"), 80))
     , sbRecorder(rowButton(this, QStringLiteral("sbRecorder"), 90))
     , sbPlay(rowButton(this, QStringLiteral("sbPlay"), 80))
-    , sbFilter(rowButton(this, QStringLiteral("sbFilter"), 30))
+    , sbFilter(letterButton(this, QStringLiteral("sbFilter"), 30))
     , sbBoost(rowButton(this, QStringLiteral("sbBoost"), 70))
-    , sbMinus3dB(rowButton(this, QStringLiteral("sbMinus3dB"), 30))
-    , sbPlus3dB(rowButton(this, QStringLiteral("sbPlus3dB"), 30))
+    , sbMinus3dB(letterButton(this, QStringLiteral("sbMinus3dB"), 30))
+    , sbPlus3dB(letterButton(this, QStringLiteral("sbPlus3dB"), 30))
     , sbHear {}
+    , formantSlot(new QWidget(this))
     , labelHFBF(rowLabel(this, "labelHFBF"))
     , EditHFBF(new QLineEdit(this))
     , ProgressLoad(new QProgressBar(this))
-    , LabelSoundFile(rowLabel(this, "LabelSoundFile"))
-    , LabelPatient(rowLabel(this, "LabelPatient"))
+    , LabelSoundFile(nameLabel(this, "LabelSoundFile"))
+    , LabelPatient(nameLabel(this, "LabelPatient"))
 {
     for (std::size_t i = 0; i < sbHear.size(); ++i) {
         const QString caption = QStringLiteral("F%1").arg(i + 1);
-        sbHear[i] = rowButton(this, QStringLiteral("sbHear") + caption, 34);
+        sbHear[i] = letterButton(this, QStringLiteral("sbHear") + caption, 34);
         sbHear[i]->setText(caption);
     }
     sbFilter->setText(QStringLiteral("F"));
@@ -59,7 +102,7 @@ SoundFileControls::SoundFileControls(QWidget* parent)
     ProgressLoad->setObjectName(QStringLiteral("ProgressLoad"));
     ProgressLoad->setRange(0, 100);
     ProgressLoad->setValue(0);
-    ProgressLoad->setFixedWidth(110);
+    ProgressLoad->setFixedWidth(80);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(6, 0, 6, 2);
@@ -71,14 +114,20 @@ SoundFileControls::SoundFileControls(QWidget* parent)
     for (QWidget* widget : {sbFilter, sbBoost, sbMinus3dB, sbPlus3dB})
         row->addWidget(widget);
     row->addSpacing(10);
+    formantSlot->setObjectName(QStringLiteral("formantSlot"));
+    auto* formants = new QHBoxLayout(formantSlot);
+    formants->setContentsMargins(0, 0, 0, 0);
+    formants->setSpacing(6);
     for (QPushButton* button : sbHear)
-        row->addWidget(button);
+        formants->addWidget(button);
+    formantSlot->setFixedWidth(formants->sizeHint().width());
+    row->addWidget(formantSlot);
     row->addSpacing(10);
     row->addWidget(labelHFBF);
     row->addWidget(EditHFBF);
     row->addSpacing(10);
-    row->addWidget(LabelSoundFile, 1);
-    row->addWidget(LabelPatient);
+    row->addWidget(LabelSoundFile, 3);
+    row->addWidget(LabelPatient, 2);
 }
 
 void SoundFileControls::setTexts(Language language)

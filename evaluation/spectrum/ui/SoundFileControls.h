@@ -34,6 +34,9 @@ public:
     QPushButton* const sbMinus3dB;
     QPushButton* const sbPlus3dB;
     std::array<QPushButton*, 4> sbHear; // F1..F4
+    // Where F1..F4 sit in the row; the screen moves them beside the formant
+    // zones of the spectrogram while those are shown, and back here after.
+    QWidget* const formantSlot;
     QLabel* const labelHFBF;
     QLineEdit* const EditHFBF;
     QProgressBar* const ProgressLoad;

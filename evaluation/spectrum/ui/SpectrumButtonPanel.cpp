@@ -84,11 +84,11 @@ SpectrumButtonPanel::SpectrumButtonPanel(QWidget* parent)
     , sbFull(toolButton(this, "sbFull", true))
     , energyTopBtn(panelButton(this, "energyTopBtn"))
     , energyBottomBtn(panelButton(this, "energyBottomBtn"))
-    , labelMaxFrequency(new QLabel(this))
+    , labelMaxFrequency(named(new QLabel(this), "labelMaxFrequency"))
     , ComboFreq(named(new QComboBox(this), "ComboFreq"))
-    , labelSensitivity(new QLabel(this))
+    , labelSensitivity(named(new QLabel(this), "labelSensitivity"))
     , TrackBar(slider(this, "TrackBar", 5))
-    , labelSpeed(new QLabel(this))
+    , labelSpeed(named(new QLabel(this), "labelSpeed"))
     , TrackSpeed(slider(this, "TrackSpeed", 4))
     , sbWhiteBG(toolButton(this, "sbWhiteBG", true))
     , sbFormants(toolButton(this, "sbFormants", true))
@@ -98,9 +98,9 @@ SpectrumButtonPanel::SpectrumButtonPanel(QWidget* parent)
     , LabeldB(figure(this, "LabeldB", 190))
     , LabelF(figure(this, "LabelF", 240))
     , LabelDuration(figure(this, "LabelDuration", 170))
-    , labelDetectF0(new QLabel(this))
+    , labelDetectF0(named(new QLabel(this), "labelDetectF0"))
     , EditFilter(named(new QLineEdit(this), "EditFilter"))
-    , labelBoost(new QLabel(this))
+    , labelBoost(named(new QLabel(this), "labelBoost"))
     , EditBoost(named(new QLineEdit(this), "EditBoost"))
     , sbEqualize(named(new QPushButton(this), "sbEqualize"))
     , sbPatient(toolButton(this, "sbPatient", false))
@@ -133,7 +133,7 @@ SpectrumButtonPanel::SpectrumButtonPanel(QWidget* parent)
         button->setAutoDefault(false);
         button->setMinimumHeight(30);
     }
-    EditEmail->setFixedWidth(260);
+    EditEmail->setFixedWidth(220);
 
     auto* rows = new QVBoxLayout(this);
     rows->setContentsMargins(6, 4, 6, 2);
@@ -141,8 +141,11 @@ SpectrumButtonPanel::SpectrumButtonPanel(QWidget* parent)
     buildFirstRow();
     buildSecondRow();
     buildThirdRow();
+    buildFourthRow();
 }
 
+// The actions: microphone, clearing and zoom, the panel choice, the
+// spectrogram's colours, help and quit.
 void SpectrumButtonPanel::buildFirstRow()
 {
     auto* row = new QHBoxLayout;
@@ -154,16 +157,6 @@ void SpectrumButtonPanel::buildFirstRow()
     row->addWidget(energyTopBtn);
     row->addWidget(energyBottomBtn);
     row->addWidget(separator(this));
-    labelMaxFrequency->setBuddy(ComboFreq);
-    row->addWidget(labelMaxFrequency);
-    row->addWidget(ComboFreq);
-    labelSensitivity->setBuddy(TrackBar);
-    row->addWidget(labelSensitivity);
-    row->addWidget(TrackBar);
-    labelSpeed->setBuddy(TrackSpeed);
-    row->addWidget(labelSpeed);
-    row->addWidget(TrackSpeed);
-    row->addWidget(separator(this));
     row->addWidget(sbWhiteBG);
     row->addWidget(sbFormants);
     row->addStretch(1);
@@ -172,7 +165,32 @@ void SpectrumButtonPanel::buildFirstRow()
     static_cast<QVBoxLayout*>(layout())->addLayout(row);
 }
 
+// The scales, then the patient file and the expert dumps.
 void SpectrumButtonPanel::buildSecondRow()
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(6);
+    labelMaxFrequency->setBuddy(ComboFreq);
+    row->addWidget(labelMaxFrequency);
+    row->addWidget(ComboFreq);
+    row->addSpacing(10);
+    labelSensitivity->setBuddy(TrackBar);
+    row->addWidget(labelSensitivity);
+    row->addWidget(TrackBar);
+    row->addSpacing(10);
+    labelSpeed->setBuddy(TrackSpeed);
+    row->addWidget(labelSpeed);
+    row->addWidget(TrackSpeed);
+    row->addStretch(1);
+    row->addWidget(sbPatient);
+    row->addSpacing(12);
+    row->addWidget(sbDumpFFT);
+    row->addWidget(sbDumpF0);
+    static_cast<QVBoxLayout*>(layout())->addLayout(row);
+}
+
+// The figures under the mouse or of the live voice.
+void SpectrumButtonPanel::buildThirdRow()
 {
     auto* row = new QHBoxLayout;
     row->setSpacing(14);
@@ -181,28 +199,25 @@ void SpectrumButtonPanel::buildSecondRow()
     row->addWidget(LabelF);
     row->addWidget(LabelDuration);
     row->addStretch(1);
-    row->addWidget(sbEqualize);
-    labelDetectF0->setBuddy(EditFilter);
-    row->addWidget(labelDetectF0);
-    row->addWidget(EditFilter);
-    labelBoost->setBuddy(EditBoost);
-    row->addWidget(labelBoost);
-    row->addWidget(EditBoost);
     static_cast<QVBoxLayout*>(layout())->addLayout(row);
 }
 
-void SpectrumButtonPanel::buildThirdRow()
+// The analysis settings of a sound and the expert mail.
+void SpectrumButtonPanel::buildFourthRow()
 {
     auto* row = new QHBoxLayout;
     row->setSpacing(6);
-    row->addWidget(sbPatient);
+    labelDetectF0->setBuddy(EditFilter);
+    row->addWidget(labelDetectF0);
+    row->addWidget(EditFilter);
+    row->addWidget(sbEqualize);
     row->addSpacing(12);
-    row->addWidget(sbDumpFFT);
-    row->addWidget(sbDumpF0);
-    row->addSpacing(12);
+    labelBoost->setBuddy(EditBoost);
+    row->addWidget(labelBoost);
+    row->addWidget(EditBoost);
+    row->addStretch(1);
     row->addWidget(sbEmail);
     row->addWidget(EditEmail);
-    row->addStretch(1);
     static_cast<QVBoxLayout*>(layout())->addLayout(row);
 }
 

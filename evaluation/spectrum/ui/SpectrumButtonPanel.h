@@ -15,14 +15,15 @@ namespace tiravel {
 
 class ReferenceTexts;
 
-// The button panel of the spectrum screen: the microphone, clear and zoom
-// buttons, the panel choice, the scale and colour options, help and quit on
-// the first row; the figures (F0, level, frequency, duration) and the
-// sound-file edits on the second; the patient button and the expert dumps
-// and mail on the third. The screen connects them.
+// The button panel of the spectrum screen, in four rows so that every
+// caption reads whole at 1024 pixels in each language: the microphone, clear
+// and zoom buttons, the panel choice, the colour options, help and quit; the
+// scales, the patient button and the expert dumps; the figures (F0, level,
+// frequency, duration); the F0 search floor with the equalize button,
+// the expert boost and mail. The screen connects them.
 class SpectrumButtonPanel final : public QWidget {
 public:
-    static constexpr int kPanelHeight = 130;
+    static constexpr int kPanelHeight = 148;
 
     explicit SpectrumButtonPanel(QWidget* parent);
 
@@ -66,6 +67,7 @@ private:
     void buildFirstRow();
     void buildSecondRow();
     void buildThirdRow();
+    void buildFourthRow();
 };
 
 } // namespace tiravel

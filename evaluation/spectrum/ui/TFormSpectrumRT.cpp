@@ -68,6 +68,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -389,6 +390,7 @@ void TFormSpectrumRT::layoutControls()
     indicators_->setGeometry(bottom);
     indicators_->layoutChildren();
     labelDbReadout_->move(std::max(0, bottom.width() - 200), 4);
+    placeFormantButtons();
     const bool topResized = paintEnergyTop_->syncImageSize();
     const bool bottomResized = paintEnergyBottom_->syncImageSize();
     if (!created_ || !(topResized || bottomResized))
@@ -467,12 +469,52 @@ SpectrogramLook TFormSpectrumRT::lookFor(const PaintBox& box) const
     return look;
 }
 
-void TFormSpectrumRT::noteFormantZones(const SpectrogramLook& look)
+void TFormSpectrumRT::noteFormantZones(const SpectrogramLook& look, const PaintBox& panel)
 {
     const FormantZonesHz zones = formantZonesHz(state().analysis().voiceCategory);
     for (std::size_t i = 0; i < zones.size(); ++i)
         screen_.formantZoneHz[i] = zones[i];
     screen_.formantZoneY = look.zoneRows;
+    formantPanel_ = &panel;
+    placeFormantButtons();
+}
+
+// Each button's top is 5 pixels below the upper limit of its zone, at the
+// right edge of the panel. A zone above the panel's top brings its button to
+// the top, and the buttons of such zones stack downwards instead of hiding
+// one another.
+void TFormSpectrumRT::placeFormantButtons()
+{
+    auto& hear = files_->sbHear;
+    if (!screen_.formants || formantPanel_ == nullptr) {
+        if (hear[0]->parentWidget() == files_->formantSlot)
+            return;
+        for (QPushButton* button : hear) {
+            files_->formantSlot->layout()->addWidget(button);
+            button->show();
+        }
+        return;
+    }
+    const QRect panel = formantPanel_->geometry();
+    constexpr int kBelowLimit = 5;
+    constexpr int kGap = 2;
+    std::array<int, 4> tops {};
+    for (std::size_t i = tops.size(); i-- > 0;) {
+        const int height = hear[i]->height();
+        int top = panel.top() + screen_.formantZoneY[2 * i + 1] + kBelowLimit;
+        if (i + 1 < tops.size())
+            top = std::max(top, tops[i + 1] + hear[i + 1]->height() + kGap);
+        tops[i] = std::clamp(top, panel.top(), std::max(panel.top(), panel.bottom() + 1 - height));
+    }
+    for (std::size_t i = 0; i < hear.size(); ++i) {
+        QPushButton& button = *hear[i];
+        if (button.parentWidget() != this) {
+            button.setParent(this);
+            button.show();
+            button.raise();
+        }
+        button.move(panel.right() + 1 - button.width() - kMargin, tops[i]);
+    }
 }
 
 bool TFormSpectrumRT::bottomIsTarget() const
@@ -546,7 +588,7 @@ void TFormSpectrumRT::DrawEnergyRealTime()
 {
     PaintBox& target = targetPanel();
     const SpectrogramLook look = lookFor(target);
-    noteFormantZones(look);
+    noteFormantZones(look, target);
     live_.drawFrame({target, !bottomIsTarget(), *paintEnergyBottom_, currentTab(), look});
 }
 
@@ -641,7 +683,7 @@ void TFormSpectrumRT::DrawEnergyTable(std::int32_t topBottom)
     PaintBox& box = topBottom == 1 ? *paintEnergyTop_ : *paintEnergyBottom_;
     const AnalysisState& analysis = state().analysis();
     const SpectrogramLook look = lookFor(box);
-    noteFormantZones(look);
+    noteFormantZones(look, box);
     SpectrogramPainter painter(box.image(), look);
     painter.clear();
     painter.drawStoredFrames(analysis, analysis.markerFrames);
@@ -1378,10 +1420,11 @@ void TFormSpectrumRT::sbPlayClick()
     if (file.size() <= kShortestPlayedName || !std::filesystem::is_regular_file(file))
         return;
     player.playAsync(file);
+    // The bar runs at the pace of the stored-frame redraw's time axis.
     const double soundMs = analysis.soundLength * 1000.0 / analysis.sampleRate;
-    playCursor_.start(selection ? std::min(selection_.rectX0(), selection_.rectX1()) : 0,
-        selection ? screen_.selection.selectionDurationMs : soundMs,
-        soundMs > 0 ? lookFor(*paintEnergyTop_).axes.width / soundMs : 0);
+    const double pixelsPerMs = lookFor(*paintEnergyTop_).axes.width / std::max(1.0, static_cast<double>(roundEven(soundMs)));
+    playCursor_.start(selection ? selection_.playStartX() : 0,
+        selection ? screen_.selection.selectionDurationMs : soundMs, pixelsPerMs);
     playTimer_->start();
 }
 
@@ -1390,18 +1433,26 @@ void TFormSpectrumRT::TimerPlayTimer()
     if (!playCursor_.moving())
         return;
     const PlayCursor::Position at = playCursor_.advance();
-    QPainter painter(&paintEnergyTop_->image());
-    painter.fillRect(QRect(at.startX, 0, std::max(at.endX - at.startX, 1), kPlayCursorHeight),
-        at.ended ? Qt::blue : Qt::red);
-    paintEnergyTop_->update();
+    drawPlayBar(at);
     if (at.ended)
         playTimer_->stop();
 }
 
+void TFormSpectrumRT::drawPlayBar(const PlayCursor::Position& at)
+{
+    QPainter painter(&paintEnergyTop_->image());
+    painter.fillRect(QRect(at.startX, 0, std::max(at.endX - at.startX, 1), kPlayCursorHeight),
+        at.ended ? Qt::blue : Qt::red);
+    painter.end();
+    paintEnergyTop_->update();
+}
+
+// A stopped sound leaves its bar in blue as far as it went.
 void TFormSpectrumRT::stopPlayCursor()
 {
     playTimer_->stop();
-    playCursor_.stop();
+    if (const std::optional<PlayCursor::Position> at = playCursor_.stop())
+        drawPlayBar(*at);
 }
 
 // --- Recorder -----------------------------------------------------------------------------------------------

@@ -226,6 +226,7 @@ private:
     void hearFormantBand(int formant);
     void pointFileList(const std::string& loadedPath);
     void stopPlayCursor();
+    void drawPlayBar(const PlayCursor::Position& at);
     void connectResultControls();
     void stampExpertPicture(QImage& picture, const std::string& stampText) const;
     SpectrumResults::PictureWriter pictureWriter(QImage picture) const;
@@ -236,7 +237,10 @@ private:
 
     SpectrumViewDefaults& view() const;
     SpectrogramLook lookFor(const PaintBox& box) const;
-    void noteFormantZones(const SpectrogramLook& look);
+    void noteFormantZones(const SpectrogramLook& look, const PaintBox& panel);
+    // F1..F4 beside the formant zones of the panel drawn last while the
+    // zones are shown, in the sound-file row otherwise.
+    void placeFormantButtons();
     PaintBox& targetPanel() const;
     bool bottomIsTarget() const;
     std::int32_t currentTab() const;
@@ -273,6 +277,7 @@ private:
     std::filesystem::path fileListFolder_; // the folder the expert file list shows
     int loadedFileIndex_ = -1;             // the loaded file's row in that list
     QImage imageRef_;
+    const PaintBox* formantPanel_ = nullptr; // the panel whose zones were drawn last
     bool created_ = false;
     bool opened_ = false;
     bool selectionEnabled_ = false;  // a sound has been analysed

@@ -40,13 +40,22 @@ TEST(PlayCursorTest, FollowsTheClockThenTurnsBlueAtTheEnd)
     EXPECT_FALSE(cursor.moving());
 }
 
-TEST(PlayCursorTest, StopHaltsTheCursor)
+// Stopped by hand, the bar ends where the sound was (to be drawn blue);
+// stopping a cursor that is not moving gives nothing to draw.
+TEST(PlayCursorTest, StopEndsTheBarWhereTheSoundWas)
 {
     test::ManualClock clock;
     PlayCursor cursor(clock);
-    cursor.start(0, 2000, 1);
-    cursor.stop();
+    EXPECT_FALSE(cursor.stop());
+    cursor.start(40, 2000, 0.5);
+    clock.advance(600);
+    const std::optional<PlayCursor::Position> at = cursor.stop();
+    ASSERT_TRUE(at);
+    EXPECT_EQ(at->startX, 40);
+    EXPECT_EQ(at->endX, 40 + 300);
+    EXPECT_TRUE(at->ended);
     EXPECT_FALSE(cursor.moving());
+    EXPECT_FALSE(cursor.stop());
 }
 
 class LiveStoreTest : public testing::Test {

@@ -167,7 +167,7 @@ TEST_F(SelectionTest, EachOutlineAndLineIsErasedWhereItWasDrawn)
     SelectionUpdate press = selection_.pressTop(900, 100, axes_);
     ASSERT_TRUE(press.eraseRect);
     EXPECT_EQ(*press.eraseRect, *first.drawRect);
-    EXPECT_FALSE(shown_.selectionShown);
+    EXPECT_TRUE(shown_.selectionShown); // the press itself selects
     EXPECT_TRUE(shown_.selecting);
 
     const SelectionUpdate move1 = selection_.dragTop(850, axes_);
@@ -182,6 +182,44 @@ TEST_F(SelectionTest, EachOutlineAndLineIsErasedWhereItWasDrawn)
     // A second press with nothing shown erases nothing.
     selection_.forget();
     EXPECT_FALSE(selection_.pressTop(10, 10, axes_).eraseRect);
+}
+
+// A plain click selects as a span does, so the selection's sound is the one
+// played, from the click; it draws no outline, so the next press erases
+// none, while a span's outline is erased by the click that follows it.
+TEST_F(SelectionTest, ClickSelectsWithoutAnOutline)
+{
+    analyse(2.0);
+    const SelectionUpdate span = dragTop(200, 600);
+    ASSERT_TRUE(span.drawRect);
+    EXPECT_EQ(selection_.playStartX(), 200);
+
+    const SelectionUpdate press = selection_.pressTop(700, 100, axes_);
+    EXPECT_EQ(press.eraseRect, span.drawRect);
+    const SelectionUpdate click = selection_.releaseTop(700, 100, axes_);
+    EXPECT_FALSE(click.drawRect);
+    EXPECT_TRUE(shown_.selectionShown);
+    EXPECT_EQ(selection_.playStartX(), 700);
+
+    EXPECT_FALSE(selection_.pressTop(300, 100, axes_).eraseRect);
+    selection_.releaseTop(300, 100, axes_);
+    // "Son entier" takes the selection away.
+    selection_.wholeSound();
+    EXPECT_FALSE(shown_.selectionShown);
+}
+
+// The played span starts at its left end whichever way it was dragged, and
+// the second after the attack at its first marker.
+TEST_F(SelectionTest, PlayStartsAtTheLeftEndOfTheSpan)
+{
+    analyse(2.0);
+    dragTop(400, 800);
+    EXPECT_EQ(selection_.playStartX(), 400);
+    dragTop(800, 400);
+    EXPECT_EQ(selection_.playStartX(), 400);
+    const SelectionUpdate second = selection_.oneSecond(kWidth);
+    ASSERT_TRUE(second.drawRect);
+    EXPECT_EQ(selection_.playStartX(), second.drawRect->first);
 }
 
 TEST_F(SelectionTest, ReadoutsUnderTheCursor)

@@ -4,6 +4,7 @@
 // 800 x 600, to look at them.
 #include "audio/ScriptedAudioInputDevice.h"
 #include "evaluation/spectrum/SoundFileState.h"
+#include "evaluation/spectrum/ui/SpectrumButtonPanel.h"
 #include "evaluation/spectrum/ui/TFormSpectrumRT.h"
 #include "evaluation/ui/TFormProfil.h"
 #include "evaluation/ui/TFormReperes.h"
@@ -373,6 +374,17 @@ void renderAll(tiravel::Program& program, const std::string& suffix, const std::
     renderBreathAndArticulation(program, suffix, folder);
     renderLandmarks(program, suffix, folder);
     renderEvaluationTools(program, suffix, folder);
+    // The evaluation screen at the smallest size its captions must fit, with
+    // a loaded sound, then with the formant zones and their buttons.
+    tiravel::TFormSpectrumRT& spectrum = program.spectrumRT();
+    spectrum.UpdateOptions();
+    spectrum.DoLoadFile(TIRAVEL_SAMPLE_VOICE);
+    save(spectrum, QSize(1024, 768), folder / ("spectrum-1024-" + suffix + ".png"));
+    spectrum.buttons().sbFormants->setChecked(true);
+    spectrum.sbFormantsClick();
+    save(spectrum, QSize(1024, 768), folder / ("spectrum-formants-1024-" + suffix + ".png"));
+    spectrum.buttons().sbFormants->setChecked(false);
+    spectrum.sbFormantsClick();
     // The evaluation screen with its expert controls.
     program.state().expertMode = true;
     program.spectrumRT().UpdateOptions();
