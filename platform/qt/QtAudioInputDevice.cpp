@@ -12,6 +12,13 @@ namespace {
 // Room for the buffers a recorder keeps queued; more only grows the list once.
 constexpr std::size_t kQueueReserve = 16;
 
+// How much sound the sound server may gather before it hands it over: half
+// a live buffer. Left unset, the server picks the fragment itself, which
+// PulseAudio documents as about two seconds for a source whose latency it
+// can adjust (a sound card), and the screens would show the voice that much
+// later. A buffer is still returned only when full.
+constexpr qint64 kFragmentMicroseconds = 25000;
+
 QString formatText(const WaveFormatRecord& format)
 {
     return QStringLiteral("%1-bit %2 %3 Hz")
@@ -134,6 +141,7 @@ DeviceResult QtAudioInputDevice::open(std::int32_t deviceId, const WaveFormatRec
     if (const DeviceResult result = checkFormat(device, format, qtFormat))
         return result;
     source_ = std::make_unique<QAudioSource>(device, qtFormat);
+    source_->setBufferSize(qtFormat.bytesForDuration(kFragmentMicroseconds));
     QObject::connect(source_.get(), &QAudioSource::stateChanged, &context_,
         [this](QAudio::State state) { onStateChanged(state); });
     openDevice_ = device;
