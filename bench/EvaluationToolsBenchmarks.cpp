@@ -2,6 +2,7 @@
 // each (the dispatcher's analysis and the tool's drawing, which must stay
 // far below the 46 ms of a buffer) and the phonetogram's analysis of a
 // 20-second sound file into a slot. Runs on the offscreen platform.
+#include "SilentServices.h"
 #include "audio/ScriptedAudioInputDevice.h"
 #include "audio/SyntheticVoice.h"
 #include "evaluation/ui/TFormProfil.h"
@@ -27,16 +28,6 @@
 namespace {
 
 using namespace tiravel;
-
-class SilentPresenter final : public WindowPresenter {
-public:
-    void showModal(QDialog& /*window*/) override {}
-};
-
-class SilentShell final : public Shell {
-public:
-    bool openDocument(const std::string& /*pathOrUrl*/) override { return true; }
-};
 
 class BenchClock final : public Clock {
 public:

@@ -3,6 +3,7 @@
 // which must stay far below the 46 ms of a buffer, and the analysis of a
 // 20-second voice file for the usual F0 and the range. Runs on the
 // offscreen platform.
+#include "SilentServices.h"
 #include "audio/ScriptedAudioInputDevice.h"
 #include "audio/SyntheticVoice.h"
 #include "audio/WavWriter.h"
@@ -28,16 +29,6 @@
 namespace {
 
 using namespace tiravel;
-
-class SilentPresenter final : public WindowPresenter {
-public:
-    void showModal(QDialog& /*window*/) override {}
-};
-
-class SilentShell final : public Shell {
-public:
-    bool openDocument(const std::string& /*pathOrUrl*/) override { return true; }
-};
 
 // The program with the landmark tool opened at its design size.
 struct Landmarks {

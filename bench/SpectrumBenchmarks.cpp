@@ -2,6 +2,7 @@
 // live buffer (both columns, F0 mark, grid and the live indicator trace),
 // which must stay far below the 46 ms of a buffer, and the redraw of 1000
 // stored frames. Runs on the offscreen platform.
+#include "SilentServices.h"
 #include "audio/ScriptedAudioInputDevice.h"
 #include "evaluation/spectrum/LiveIndicators.h"
 #include "evaluation/spectrum/ui/SpectrumButtonPanel.h"
@@ -26,16 +27,6 @@
 namespace {
 
 using namespace tiravel;
-
-class SilentPresenter final : public WindowPresenter {
-public:
-    void showModal(QDialog& /*window*/) override {}
-};
-
-class SilentShell final : public Shell {
-public:
-    bool openDocument(const std::string& /*pathOrUrl*/) override { return true; }
-};
 
 // The top spectrogram that the benchmarks draw into, and a window about the
 // size that lays it out so.

@@ -3,6 +3,7 @@
 // drawing), which must stay under 2 ms, and one step of an animation (the
 // next picture decoded and drawn into its panel), under 10 ms. Runs on the
 // offscreen platform; the animation is the one the build generated.
+#include "SilentServices.h"
 #include "audio/ScriptedAudioInputDevice.h"
 #include "platform/Shell.h"
 #include "platform/ffmpeg/FfmpegMediaPlayer.h"
@@ -29,16 +30,6 @@
 namespace {
 
 using namespace tiravel;
-
-class SilentPresenter final : public WindowPresenter {
-public:
-    void showModal(QDialog& /*window*/) override {}
-};
-
-class SilentShell final : public Shell {
-public:
-    bool openDocument(const std::string& /*pathOrUrl*/) override { return true; }
-};
 
 // The program with one exercise laid out at 1280 x 800.
 struct Exercise {
