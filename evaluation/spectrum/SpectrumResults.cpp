@@ -74,6 +74,12 @@ void SpectrumResults::appendIndicatorBlock(const std::string& soundPath, std::in
     patient_.appendPatientLine(indicatorsDateLine(soundDate, dateText, language));
     for (const std::string& line : indicatorLines(values, language))
         patient_.appendPatientLine(line);
+    classifyRecording(soundPath);
+}
+
+void SpectrumResults::classifyRecording(const std::string& soundPath)
+{
+    const std::string fileName = fileNameOf(soundPath);
     switch (recordingMomentOfFileName(fileName)) {
     case RecordingMoment::After: beforeAfter_.UpdateAApres(fileName); break;
     case RecordingMoment::Before: beforeAfter_.UpdateAAvant(fileName); break;

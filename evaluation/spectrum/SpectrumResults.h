@@ -47,6 +47,10 @@ public:
     void appendIndicatorBlock(const std::string& soundPath, std::int64_t soundDate, const std::string& dateText,
         const IndicatorValues& values);
 
+    // The sound (full path) becomes the patient's recording before or after
+    // therapy when its name says so; otherwise nothing changes.
+    void classifyRecording(const std::string& soundPath);
+
     // A dump written in the current folder; false, after an error message,
     // when it could not be.
     bool writeDump(const std::string& fileName, const std::string& text);

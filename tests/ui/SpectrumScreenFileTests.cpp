@@ -360,6 +360,24 @@ TEST_F(SpectrumFiles, AgeWithoutOneInTheNameComesFromThePatientRecord)
     EXPECT_FALSE(window().indicatorPanel().sbAge->isHidden());
 }
 
+// A loaded sound whose name says before or after therapy becomes the
+// patient's recording on the before/after page at once.
+TEST_F(SpectrumFiles, LoadedSoundNamedBeforeOrAfterReachesThePatientRecord)
+{
+    const auto shown = [this](const char* label) {
+        return program->patient().findChild<QLabel*>(label)->text().toStdString();
+    };
+    open(writeVoice("plain-voice.wav"));
+    EXPECT_EQ(shown("LabelFileAvant"), "");
+    EXPECT_EQ(shown("LabelFileApres"), "");
+    open(writeVoice("dupont-apres-a.wav"));
+    EXPECT_EQ(shown("LabelFileApres").rfind("dupont-apres-a.wav (", 0), 0u) << shown("LabelFileApres");
+    EXPECT_EQ(shown("LabelFileAvant"), "");
+    open(writeVoice("dupont-avant-a.wav"));
+    EXPECT_EQ(shown("LabelFileAvant").rfind("dupont-avant-a.wav (", 0), 0u) << shown("LabelFileAvant");
+    EXPECT_EQ(shown("LabelFileApres").rfind("dupont-apres-a.wav (", 0), 0u);
+}
+
 TEST_F(SpectrumFiles, SoundKindComesFromTheFileName)
 {
     open(writeVoice("patient-a-chant-diado.wav"));

@@ -1290,6 +1290,7 @@ void TFormSpectrumRT::analyseLoadedFile()
     refreshMeasures(1, analysis.energyFrameCount);
     setLoadProgress(90);
     showAnalysedSound();
+    results_.classifyRecording(context().soundFiles.currentSoundPath);
     offerQuietFileAmplification();
 }
 
