@@ -1,5 +1,6 @@
 #include "TFormProfil.h"
 
+#include "HelpText.h"
 #include "audio/SoundRecorder.h"
 #include "audio/WavReader.h"
 #include "analysis/LoadedSoundAnalysis.h"
@@ -92,15 +93,6 @@ const char* const kSpanishHelp[] = {
     "Puede grabar por separado la /a/ sostenida, las sirenas de intensidad variable, la voz de conversación y la voz "
     "de llamada, y leer cada archivo con un color diferente.",
 };
-
-template <std::size_t N>
-QString joinLines(const char* const (&lines)[N])
-{
-    QStringList list;
-    for (const char* line : lines)
-        list << QString::fromUtf8(line);
-    return list.join('\n');
-}
 
 QColor qColorOf(Rgb rgb)
 {

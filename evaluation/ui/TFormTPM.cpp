@@ -1,5 +1,6 @@
 #include "TFormTPM.h"
 
+#include "HelpText.h"
 #include "JudgementColors.h"
 #include "core/NumberFormat.h"
 #include "patient/PatientDocument.h"
@@ -114,15 +115,6 @@ const char* const kSpanishHelp[] = {
     "7. Un cociente cercano a 1 es normal.",
     "8. El botón de la ficha del paciente transfiere los datos a la ficha.",
 };
-
-template <std::size_t N>
-QString joinLines(const char* const (&lines)[N])
-{
-    QStringList list;
-    for (const char* line : lines)
-        list << QString::fromUtf8(line);
-    return list.join('\n');
-}
 
 } // namespace
 
