@@ -266,6 +266,8 @@ void TFormSpectrumRT::connectMouse()
     connect(paintEnergyBottom_, &PaintBox::mouseDown, this, &TFormSpectrumRT::PaintEnergyBottomMouseDown);
     connect(paintEnergyBottom_, &PaintBox::mouseMoved, this, &TFormSpectrumRT::PaintEnergyBottomMouseMove);
     connect(paintEnergyBottom_, &PaintBox::mouseUp, this, &TFormSpectrumRT::PaintEnergyBottomMouseUp);
+    connect(indicators_->PaintIndicator, &PaintBox::mouseDown, this, &TFormSpectrumRT::PaintIndicatorMouseDown);
+    connect(indicators_->PaintIndicator, &PaintBox::mouseUp, this, &TFormSpectrumRT::PaintIndicatorMouseUp);
 }
 
 // --- Creation, options and layout -------------------------------------------------------
@@ -273,6 +275,7 @@ void TFormSpectrumRT::connectMouse()
 void TFormSpectrumRT::FormCreate()
 {
     live_.setFont(font());
+    portrait_.setFont(font());
     setTexts();
     files_->setTexts(language());
     setIndicatorTexts();
@@ -590,6 +593,21 @@ void TFormSpectrumRT::DrawEnergyRealTime()
     const SpectrogramLook look = lookFor(target);
     noteFormantZones(look, target);
     live_.drawFrame({target, !bottomIsTarget(), *paintEnergyBottom_, currentTab(), look});
+    if (live_.wrappedWithGauges())
+        DrawPhasePortrait(kPortraitClear);
+    drawLivePortraitPoint();
+}
+
+// With the gauges shown, each voiced buffer adds the pair of localF0 and
+// the F0 N buffers earlier to the portrait.
+void TFormSpectrumRT::drawLivePortraitPoint()
+{
+    const AnalysisState& analysis = state().analysis();
+    const std::int32_t n = analysis.f0SmoothCount;
+    if (currentTab() != kTabIndicators || analysis.localEnergy <= kLiveSilenceEnergy || !(analysis.localF0 > 0)
+        || n < 1 || n > kF0HistorySize)
+        return;
+    DrawPhasePortrait(kPortraitLivePoint, analysis.localF0, analysis.oldF0s[static_cast<std::size_t>(n - 1)]);
 }
 
 void TFormSpectrumRT::DumpVoiceParams()
@@ -723,6 +741,8 @@ void TFormSpectrumRT::RefreshBottomScreen(std::int32_t option)
     if (option == kTabIndicators) {
         EnableAllIndicators();
         DumpVoiceParams();
+        // Live points gather on a clean portrait.
+        DrawPhasePortrait(microphoneOn() ? kPortraitClear : kPortraitRatedSpan);
         return;
     }
     DisableAllIndicators();
@@ -753,12 +773,6 @@ void TFormSpectrumRT::EnableAllIndicators()
     indicators_->setVisible(!screen_.fullScreen);
     indicators_->sbAge->setVisible(screen_.patientAge > kAgeOfAdjustment);
     indicators_->FileListBox->setVisible(state().expertMode);
-    QImage& portrait = indicators_->PaintIndicator->image();
-    portrait.fill(Qt::white);
-    QPainter painter(&portrait);
-    painter.setPen(QColor(110, 110, 110));
-    painter.drawText(portrait.rect(), Qt::AlignCenter, text3(texts::kPhasePortrait));
-    indicators_->PaintIndicator->update();
 }
 
 void TFormSpectrumRT::DisableAllIndicators()
@@ -936,6 +950,7 @@ void TFormSpectrumRT::sbClearSpaceClick()
         DrawEnergyTable(1);
         ClearVoiceParams();
         DumpVoiceParams();
+        DrawPhasePortrait(kPortraitClear);
     } else if (isIndicatorCurveTab(tab)) {
         clearLiveTrace();
     }
@@ -1014,8 +1029,10 @@ void TFormSpectrumRT::showSelection(const SelectionUpdate& update)
     }
     if (update.indicatorsComputed)
         DumpVoiceParams();
-    if (update.ratedFrames)
+    if (update.ratedFrames) {
         refreshMeasures(update.ratedFrames->first, update.ratedFrames->second);
+        portraitFrames_ = std::minmax(update.ratedFrames->first, update.ratedFrames->second);
+    }
     if (update.offerKeepSelection)
         showEqualize(EqualizeRole::KeepSelection, text3(texts::kKeepSelection));
 }
@@ -1064,8 +1081,12 @@ void TFormSpectrumRT::PaintEnergyTopMouseMove(int x, int y)
 
 void TFormSpectrumRT::PaintEnergyTopMouseUp(int x, int y)
 {
-    if (topSelectionActive())
-        showSelection(selection_.releaseTop(x, y, lookFor(*paintEnergyTop_).axes));
+    if (!topSelectionActive())
+        return;
+    const SelectionUpdate update = selection_.releaseTop(x, y, lookFor(*paintEnergyTop_).axes);
+    showSelection(update);
+    if (update.ratedFrames)
+        DrawPhasePortrait(kPortraitSelectedSpan);
 }
 
 void TFormSpectrumRT::PaintEnergyTopDblClick(int /*x*/, int /*y*/)
@@ -1115,11 +1136,46 @@ void TFormSpectrumRT::PaintEnergyBottomMouseUp(int x, int y)
 void TFormSpectrumRT::sbAllClick()
 {
     showSelection(selection_.wholeSound());
+    drawWholeSoundPortrait();
 }
 
 void TFormSpectrumRT::sbOneSecondClick()
 {
     showSelection(selection_.oneSecond(paintEnergyTop_->image().width()));
+    DrawPhasePortrait(kPortraitSelectedSpan);
+}
+
+// --- Phase portrait ---------------------------------------------------------------------------------------
+
+// "Son entier": the portrait, or the contour spectrum of a syllable
+// repetition or a sung vowel; nothing for a kind the screen does not know.
+void TFormSpectrumRT::drawWholeSoundPortrait()
+{
+    if (const std::optional<std::int32_t> mode = wholeSoundPortraitMode(context().soundFiles.soundKind))
+        DrawPhasePortrait(*mode);
+}
+
+void TFormSpectrumRT::DrawPhasePortrait(std::int32_t mode, double a, double b)
+{
+    if (!screen_.indicatorsEnabled)
+        return;
+    PaintBox& box = *indicators_->PaintIndicator;
+    const PortraitInputs inputs {context().analysis.engine(), context().soundFiles.filterInput,
+        context().soundFiles.soundKind, portraitFrames_, screen_.noteFrequencies, language(),
+        text3(texts::kPhasePortrait), languageText(kTextFrequency)};
+    portrait_.draw(box.image(), mode, a, b, inputs);
+    box.update();
+}
+
+void TFormSpectrumRT::PaintIndicatorMouseDown(int x, int y)
+{
+    portrait_.portrait().press(x, y);
+}
+
+void TFormSpectrumRT::PaintIndicatorMouseUp(int x, int y)
+{
+    if (portrait_.portrait().release(x, y))
+        DrawPhasePortrait(kPortraitRatedSpan);
 }
 
 void TFormSpectrumRT::ImageHautClick()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LiveSpectrogram.h"
+#include "PhasePortraitPainter.h"
 #include "SpectrogramLook.h"
 #include "analysis/VoiceMeasures.h"
 #include "evaluation/spectrum/SoundFileOperations.h"
@@ -100,6 +101,17 @@ public:
     void ImageAmplClick();
     void ImageSNRClick();
     void ImageHarmClick();
+
+    // --- Phase portrait of the "Indicateurs" tab --------------------------------------
+    // Mode 0 clears the box, 1 adds the live point (a, b), 2 draws the span
+    // last rated, 3 the selected span, 4 and 5 the contour spectra of a sung
+    // vowel and of a syllable repetition. Draws only while the gauges are shown.
+    void DrawPhasePortrait(std::int32_t mode, double a = 0, double b = 0);
+    // A vertical drag on the box zooms the portrait, a horizontal one
+    // rotates the order of its colour bands.
+    void PaintIndicatorMouseDown(int x, int y);
+    void PaintIndicatorMouseUp(int x, int y);
+    PhasePortrait& phasePortrait() { return portrait_.portrait(); }
 
     // --- Entry points of the sound-file analysis -------------------------------------
     // After the engine has analysed a sound into the shared state (energy
@@ -213,6 +225,8 @@ private:
     void stopLiveInput();
     void updateMicrophoneIcon();
     void showSelection(const SelectionUpdate& update);
+    void drawLivePortraitPoint();
+    void drawWholeSoundPortrait();
     void connectFileControls();
     void resetForLoading();
     void setLoadProgress(int value);
@@ -250,6 +264,8 @@ private:
     SpectrumScreenState screen_;
     LevelScale levels_ {2000};       // the levels at spectrogramGain
     LiveSpectrogram live_;
+    PhasePortraitPainter portrait_;
+    std::pair<FrameIndex, FrameIndex> portraitFrames_ {1, 0}; // the frames last rated, in order
     SpectrumButtonPanel* buttons_;
     PaintBox* paintPalette_;
     PaintBox* paintEnergyTop_;
