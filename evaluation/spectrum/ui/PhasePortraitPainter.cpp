@@ -128,7 +128,8 @@ void drawSingingBackground(QPainter& painter, int width, int height)
     painter.setPen(Qt::black);
     for (int hz = 1; hz <= static_cast<int>(kSingingTopHz); ++hz) {
         const QString label = QString::number(hz) + QStringLiteral(".0");
-        const int x = roundEven(hz * pixelsPerHz) - painter.fontMetrics().horizontalAdvance(label) / 2;
+        const int labelWidth = painter.fontMetrics().horizontalAdvance(label);
+        const int x = std::min(roundEven(hz * pixelsPerHz) - labelWidth / 2, width - labelWidth - 1);
         drawTextTopLeft(painter, x, height - kHertzStripHeight + 2, label);
         painter.drawLine(roundEven(hz * pixelsPerHz), height - kHertzStripHeight, roundEven(hz * pixelsPerHz),
             height - kHertzStripHeight + 2);
@@ -348,9 +349,11 @@ void PhasePortraitPainter::drawContour(QPainter& painter, QImage& image, Portrai
         label(peaks.strongest);
     }
 
+    // The axis caption stays whole in the box, above the hertz strip.
+    const QString caption = in.frequencyWord + QStringLiteral(" (Hz)");
     painter.setPen(toQColor(kColorLabel));
-    drawTextTopLeft(painter, width - 100, boxHeight - 20 - (singing ? kHertzStripHeight : 0),
-        in.frequencyWord + QStringLiteral(" (Hz)"));
+    drawTextTopLeft(painter, std::min(width - 100, width - painter.fontMetrics().horizontalAdvance(caption) - 4),
+        boxHeight - 20 - (singing ? kHertzStripHeight : 0), caption);
     QFont titleFont = font_;
     titleFont.setPointSize(kTitlePointSize);
     painter.setFont(titleFont);

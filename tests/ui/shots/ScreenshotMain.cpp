@@ -3,6 +3,9 @@
 // French, English and Spanish to PNG files, at the design size and at
 // 800 x 600, to look at them.
 #include "audio/ScriptedAudioInputDevice.h"
+#include "audio/SyntheticVoice.h"
+#include "audio/WavWriter.h"
+#include "evaluation/spectrum/LiveIndicators.h"
 #include "evaluation/spectrum/SoundFileState.h"
 #include "evaluation/spectrum/ui/SpectrumButtonPanel.h"
 #include "evaluation/spectrum/ui/TFormSpectrumRT.h"
@@ -40,6 +43,7 @@
 #include <QToolButton>
 #include <QLayout>
 #include <QSlider>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -356,6 +360,56 @@ void renderEvaluationTools(tiravel::Program& program, const std::string& suffix,
     save(profil, QSize(1280, 800), folder / ("phonetogram-" + suffix + ".png"));
 }
 
+// A synthetic siren: a vowel gliding up from 150 to 600 Hz and back over
+// four seconds, its harmonics falling off.
+std::vector<std::int16_t> syntheticSiren()
+{
+    constexpr int kRate = 22050;
+    constexpr int kSamples = 4 * kRate;
+    std::vector<std::int16_t> samples(kSamples);
+    double phase = 0;
+    for (int i = 0; i < kSamples; ++i) {
+        const double t = static_cast<double>(i) / kSamples;
+        const double f0 = 150 * std::pow(4.0, t < 0.5 ? 2 * t : 2 - 2 * t);
+        phase += 2 * M_PI * f0 / kRate;
+        double sample = 0;
+        for (int h = 1; h <= 6; ++h)
+            sample += std::sin(h * phase) / h;
+        samples[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(7000 * sample * std::min(1.0, 20 * t));
+    }
+    return samples;
+}
+
+// The indicators tab with the phase portrait of the sample voice, the
+// keyboard of a synthetic siren and the vibrato spectrum of a synthetic sung
+// vowel (their names announce the kind of sound).
+void renderPortraits(tiravel::Program& program, const std::string& suffix, const std::filesystem::path& folder)
+{
+    tiravel::TFormSpectrumRT& spectrum = program.spectrumRT();
+    spectrum.UpdateOptions();
+    spectrum.resize(1280, 860);
+    const auto show = [&](const std::string& file, const std::string& shot) {
+        spectrum.DoLoadFile(file);
+        spectrum.TabIndicators().setCurrentIndex(tiravel::kTabIndicators);
+        spectrum.sbAllClick();
+        save(spectrum, QSize(1280, 860), folder / ("portrait-" + shot + "-" + suffix + ".png"));
+    };
+    show(TIRAVEL_SAMPLE_VOICE, "voice");
+    const std::filesystem::path siren = std::filesystem::current_path() / "siren-synthetique.wav";
+    tiravel::writeWav16Mono(siren.string(), syntheticSiren(), 22050);
+    show(siren.string(), "siren");
+    tiravel::VoiceSpec sung;
+    sung.f0Hz = 260;
+    sung.seconds = 5;
+    sung.vibratoHz = 5.5;
+    sung.vibratoDepth = 0.02;
+    sung.leadingSilenceSeconds = 0.2;
+    const std::filesystem::path singing = std::filesystem::current_path() / "a-chant-synthetique.wav";
+    tiravel::writeWav16Mono(singing.string(), tiravel::synthesizeVoice(sung), 22050);
+    show(singing.string(), "singing");
+    spectrum.TabIndicators().setCurrentIndex(tiravel::kTabSpectrum);
+}
+
 void renderAll(tiravel::Program& program, const std::string& suffix, const std::filesystem::path& folder)
 {
     struct Shot {
@@ -369,6 +423,8 @@ void renderAll(tiravel::Program& program, const std::string& suffix, const std::
         save(*shot.window, QSize(800, 600), folder / (std::string(shot.name) + "-800-" + suffix + ".png"));
     }
     save(program.about(), program.about().size(), folder / ("about-" + suffix + ".png"));
+    if (suffix != "sp")
+        renderPortraits(program, suffix, folder);
     renderPatient(program, suffix, folder);
     renderTherapy(program, suffix, folder);
     renderBreathAndArticulation(program, suffix, folder);
