@@ -4,7 +4,7 @@
 # then the drawing of the real-time spectrum screen, of the breath and
 # articulation exercises with one animation step, of the landmark tool, and
 # the live updates and file analysis of the phonation-time tool and the
-# phonetogram.
+# phonetogram, and the phase portrait of the evaluation screen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
@@ -15,3 +15,4 @@ QT_QPA_PLATFORM=offscreen build/bench/spectrum_benchmarks "${options[@]}"
 QT_QPA_PLATFORM=offscreen build/bench/therapy_benchmarks "${options[@]}"
 QT_QPA_PLATFORM=offscreen build/bench/landmarks_benchmarks "${options[@]}"
 QT_QPA_PLATFORM=offscreen build/bench/evaluation_benchmarks "${options[@]}"
+QT_QPA_PLATFORM=offscreen build/bench/portrait_benchmarks "${options[@]}"

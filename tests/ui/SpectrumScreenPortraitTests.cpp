@@ -196,6 +196,27 @@ TEST_F(SpectrumPortrait, LiveLoopAddsPointsAndItsWrapClears)
     EXPECT_EQ(box().pixel(box().width() - 5, 5), rgbOf(kTitleBand));
 }
 
+// "1 seconde" draws the frames of the second after the attack, from its
+// first frame to its last - N - 1: their mean becomes the portrait's mean,
+// whatever the frames after them hold.
+TEST_F(SpectrumPortrait, OneSecondDrawsTheFramesOfThatSecond)
+{
+    load("voix.wav");
+    showGauges();
+    AnalysisState& a = analysis();
+    const FrameIndex first = a.markerFrames[1];
+    const FrameIndex last = a.markerFrames[2];
+    ASSERT_GT(last - a.f0SmoothCount - 1, first);
+    for (FrameIndex i = 1; i <= a.energyFrameCount; ++i)
+        a.frameF0[static_cast<std::size_t>(i)] = i >= first && i <= last - a.f0SmoothCount - 1 ? 300 : 200;
+    window().sbOneSecondClick();
+    EXPECT_DOUBLE_EQ(a.selectionMeanF0, 300);
+    // Pairs within the span lie on the centre; pairs reaching into the 200 Hz
+    // frames lie 700 pixels below it, pinned to the bottom edge.
+    EXPECT_TRUE(colourNear(box(), cx() + 2, cy() + 2, kColorGreen));
+    EXPECT_TRUE(colourNear(box(), cx() + 2, box().height() - 2, kColorRed));
+}
+
 TEST_F(SpectrumPortrait, ClearAllEmptiesThePortrait)
 {
     load("voix.wav");

@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace tiravel {
@@ -19,7 +20,6 @@ constexpr BgrColor kColorTitleBand = 0xC0DCC0;
 constexpr BgrColor kColorLightGrey = 0xE0E0E0;
 constexpr BgrColor kColorDarkGrey = 0x404040;
 constexpr BgrColor kColorOutsideBlackKey = 0xA0A0A0;
-constexpr BgrColor kColorLabel = 0x505050;
 
 constexpr int kHalfPoint = 3;         // points are 6 x 6 pixels
 constexpr int kTitleBandHeight = 22;
@@ -44,20 +44,25 @@ constexpr double kSlowVibratoHz = 4.5;
 constexpr double kFastVibratoHz = 7;
 constexpr double kRepetitionFloor = 0.0005;
 
-QRect pointRect(std::int32_t x, std::int32_t y, const QImage& image)
-{
-    const int right = std::max(0, image.width() - 1);
-    const int bottom = std::max(0, image.height() - 1);
-    return QRect(QPoint(std::clamp(x - kHalfPoint, 0, right), std::clamp(y - kHalfPoint, 0, bottom)),
-        QPoint(std::clamp(x + kHalfPoint, 0, right), std::clamp(y + kHalfPoint, 0, bottom)));
-}
+// Half-widths of the rows of a point's disc, from 3 pixels above its centre
+// to 3 below: the 6 x 6 ellipse of a point.
+constexpr std::array<int, 2 * kHalfPoint + 1> kDiscHalfWidth {1, 2, 3, 3, 3, 2, 1};
 
-void fillPoint(QPainter& painter, const QImage& image, const PortraitPoint& p)
+// A point written straight into the box's pixels, clipped at its edges: a
+// thousand of them take a fraction of a millisecond.
+void stampPoint(QImage& image, const PortraitPoint& p)
 {
-    const QColor color = toQColor(portraitBandColor(p.band));
-    painter.setPen(color);
-    painter.setBrush(color);
-    painter.drawEllipse(pointRect(p.x, p.y, image));
+    const QRgb color = toRgb(portraitBandColor(p.band));
+    for (int dy = -kHalfPoint; dy <= kHalfPoint; ++dy) {
+        const int row = p.y + dy;
+        if (row < 0 || row >= image.height())
+            continue;
+        const int half = kDiscHalfWidth[static_cast<std::size_t>(dy + kHalfPoint)];
+        const int from = std::max(0, p.x - half);
+        const int to = std::min(image.width() - 1, p.x + half);
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
+        std::fill(line + from, line + std::max(from, to + 1), color);
+    }
 }
 
 void drawTextTopLeft(QPainter& painter, int x, int top, const QString& text)
@@ -80,16 +85,6 @@ QString hertzLabel(double hz)
 {
     return QString::fromStdString(fixedText(hz, 3, 1)) + QStringLiteral("Hz");
 }
-
-// How the bins of a contour spectrum land in the box.
-struct ContourScale {
-    double hzPerBin = 1;
-    double pixelsPerBin = 1;
-    double gain = 1;    // pixels per unit of the spectrum
-    int baseline = 0;   // y of a zero value
-    int x(BinIndex q) const { return roundEven(q * pixelsPerBin); }
-    int y(double v) const { return baseline - roundEven(v * gain); }
-};
 
 ContourScale contourScale(PortraitView view, const AnalysisState& analysis, double scale, int width, int boxHeight)
 {
@@ -129,8 +124,10 @@ void drawSingingBackground(QPainter& painter, int width, int height)
     for (int hz = 1; hz <= static_cast<int>(kSingingTopHz); ++hz) {
         const QString label = QString::number(hz) + QStringLiteral(".0");
         const int labelWidth = painter.fontMetrics().horizontalAdvance(label);
-        const int x = std::min(roundEven(hz * pixelsPerHz) - labelWidth / 2, width - labelWidth - 1);
-        drawTextTopLeft(painter, x, height - kHertzStripHeight + 2, label);
+        const int x = roundEven(hz * pixelsPerHz) - labelWidth / 2;
+        // The last label is left out where it would not fit whole.
+        if (x + labelWidth < width)
+            drawTextTopLeft(painter, x, height - kHertzStripHeight + 2, label);
         painter.drawLine(roundEven(hz * pixelsPerHz), height - kHertzStripHeight, roundEven(hz * pixelsPerHz),
             height - kHertzStripHeight + 2);
     }
@@ -188,8 +185,7 @@ void PhasePortraitPainter::drawLivePoint(QImage& image, double a, double b, doub
     const std::optional<PortraitPoint> p = PhasePortrait::livePoint(a, b, f0Mean, image.width(), image.height());
     if (!p)
         return;
-    QPainter painter(&image);
-    fillPoint(painter, image, *p);
+    stampPoint(image, *p);
 }
 
 void PhasePortraitPainter::drawPortrait(
@@ -199,14 +195,34 @@ void PhasePortraitPainter::drawPortrait(
     portrait_.plotSpan(span, kindOf(view), image.width(), image.height());
     if (portrait_.voiced())
         analysis.selectionMeanF0 = portrait_.meanF0();
+    const bool contour = view == PortraitView::Singing || view == PortraitView::Repetition;
+    ContourScale scale;
+    if (contour) {
+        portrait_.computeContourSpectrum(in.engine,
+            view == PortraitView::Singing ? analysis.selectionF0 : analysis.selectionEnergy, analysis.selectionLength,
+            in.backup);
+        scale = contourScale(view, analysis, portrait_.portraitScale(), image.width(), image.height() - 2);
+    }
+    {
+        QPainter painter(&image);
+        painter.setFont(font_);
+        if (contour)
+            drawContourBackground(painter, image, view, scale);
+        else
+            drawClean(painter, image, view, portrait_.meanF0());
+        drawJoins(painter);
+    }
+    // Band by band in the ordering table's order: the last band lies on top.
+    for (const PortraitBand band : portrait_.ordering())
+        for (std::size_t i = 0; i < portrait_.pointCount(); ++i)
+            if (portrait_.point(i).band == band)
+                stampPoint(image, portrait_.point(i));
     QPainter painter(&image);
     painter.setFont(font_);
-    if (view == PortraitView::Singing || view == PortraitView::Repetition) {
-        drawContour(painter, image, view, in);
+    if (contour) {
+        drawContourCurve(painter, image, view, scale, in);
         return;
     }
-    drawClean(painter, image, view, portrait_.meanF0());
-    drawPoints(painter, image);
     drawAxesAndTitle(painter, image, in.title);
     if (view == PortraitView::Siren)
         drawSiren(painter, image, span, in);
@@ -232,9 +248,8 @@ void PhasePortraitPainter::drawClean(QPainter& painter, QImage& image, PortraitV
     drawTextTopLeft(painter, 5, cy - 15, label);
 }
 
-// Joining lines first, then the points band by band in the ordering
-// table's order, so that the last band lies on top.
-void PhasePortraitPainter::drawPoints(QPainter& painter, const QImage& image)
+// A sung vowel's points are joined in time order, under the points.
+void PhasePortraitPainter::drawJoins(QPainter& painter)
 {
     painter.setPen(toQColor(kColorJoin));
     for (std::size_t i = 1; i < portrait_.pointCount(); ++i) {
@@ -244,17 +259,6 @@ void PhasePortraitPainter::drawPoints(QPainter& painter, const QImage& image)
             painter.drawLine(previous.x, previous.y, p.x, p.y);
         }
     }
-    for (const PortraitBand band : portrait_.ordering()) {
-        const QColor color = toQColor(portraitBandColor(band));
-        painter.setPen(color);
-        painter.setBrush(color);
-        for (std::size_t i = 0; i < portrait_.pointCount(); ++i) {
-            const PortraitPoint& p = portrait_.point(i);
-            if (p.band == band)
-                painter.drawEllipse(pointRect(p.x, p.y, image));
-        }
-    }
-    painter.setBrush(Qt::NoBrush);
 }
 
 void PhasePortraitPainter::drawAxesAndTitle(QPainter& painter, const QImage& image, const QString& title)
@@ -313,25 +317,26 @@ void PhasePortraitPainter::drawSiren(
         QString::fromStdString(sirenRangeText(*range, in.language)));
 }
 
-// The spectrum of the F0 contour (sung vowel) or of the level contour
-// (syllable repetition) of the span last rated.
-void PhasePortraitPainter::drawContour(QPainter& painter, QImage& image, PortraitView view, const PortraitInputs& in)
+void PhasePortraitPainter::drawContourBackground(
+    QPainter& painter, const QImage& image, PortraitView view, const ContourScale& scale)
 {
-    AnalysisState& analysis = in.engine.state();
+    painter.fillRect(image.rect(), Qt::white);
+    if (view == PortraitView::Singing)
+        drawSingingBackground(painter, image.width(), image.height());
+    else
+        drawRepetitionBackground(painter, image.width(), image.height(), image.height() - 2, scale);
+}
+
+// The spectrum of the F0 contour (sung vowel) or of the level contour
+// (syllable repetition) of the span last rated, its peaks labelled.
+void PhasePortraitPainter::drawContourCurve(
+    QPainter& painter, const QImage& image, PortraitView view, const ContourScale& scale, const PortraitInputs& in)
+{
+    const ContourSpectrum& spectrum = portrait_.contourSpectrum();
     const bool singing = view == PortraitView::Singing;
-    const ContourSpectrum& spectrum = portrait_.computeContourSpectrum(in.engine,
-        singing ? analysis.selectionF0 : analysis.selectionEnergy, analysis.selectionLength, in.backup);
     const int width = image.width();
     const int height = image.height();
     const int boxHeight = height - 2;
-    const ContourScale scale = contourScale(view, analysis, portrait_.portraitScale(), width, boxHeight);
-    painter.fillRect(image.rect(), Qt::white);
-    if (singing)
-        drawSingingBackground(painter, width, height);
-    else
-        drawRepetitionBackground(painter, width, height, boxHeight, scale);
-    drawPoints(painter, image);
-
     painter.setPen(Qt::white);
     for (BinIndex q = 2; q <= static_cast<BinIndex>(kRepetitionBins); ++q)
         painter.drawLine(scale.x(q - 1), scale.y(spectrum[static_cast<std::size_t>(q - 1)]), scale.x(q),
@@ -351,9 +356,10 @@ void PhasePortraitPainter::drawContour(QPainter& painter, QImage& image, Portrai
 
     // The axis caption stays whole in the box, above the hertz strip.
     const QString caption = in.frequencyWord + QStringLiteral(" (Hz)");
-    painter.setPen(toQColor(kColorLabel));
-    drawTextTopLeft(painter, std::min(width - 100, width - painter.fontMetrics().horizontalAdvance(caption) - 4),
-        boxHeight - 20 - (singing ? kHertzStripHeight : 0), caption);
+    painter.setPen(Qt::black);
+    const int captionTop = boxHeight - 20 - (singing ? kHertzStripHeight : 0);
+    painter.drawText(QRect(0, captionTop, width - 4, painter.fontMetrics().height()), Qt::AlignRight | Qt::AlignTop,
+        caption);
     QFont titleFont = font_;
     titleFont.setPointSize(kTitlePointSize);
     painter.setFont(titleFont);

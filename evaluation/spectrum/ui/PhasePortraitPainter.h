@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/LanguageTexts.h"
+#include "core/Rounding.h"
 #include "evaluation/spectrum/PhasePortrait.h"
 
 #include <QFont>
@@ -18,6 +19,16 @@ namespace portrait_texts {
 inline constexpr TriText kSingingTitle {"Amplitude du vibrato", "Vibrato amplitude", "Vibrato amplitud"};
 inline constexpr TriText kRepetitionTitle {"Rythme des phonèmes", "Rythm of phonems", "Ritmo de los fonemas"};
 } // namespace portrait_texts
+
+// How the bins of a contour spectrum land in the box.
+struct ContourScale {
+    double hzPerBin = 1;
+    double pixelsPerBin = 1;
+    double gain = 1;  // pixels per unit of the spectrum
+    int baseline = 0; // y of a zero value
+    int x(BinIndex q) const { return roundEven(q * pixelsPerBin); }
+    int y(double v) const { return baseline - roundEven(v * gain); }
+};
 
 // What a drawing of the portrait box needs besides the analysis state.
 struct PortraitInputs {
@@ -51,10 +62,12 @@ private:
     void drawPortrait(QImage& image, const PortraitSpan& span, PortraitView view, const PortraitInputs& in);
     void drawLivePoint(QImage& image, double a, double b, double f0Mean);
     void drawClean(QPainter& painter, QImage& image, PortraitView view, double meanF0);
-    void drawPoints(QPainter& painter, const QImage& image);
+    void drawJoins(QPainter& painter);
     void drawAxesAndTitle(QPainter& painter, const QImage& image, const QString& title);
     void drawSiren(QPainter& painter, const QImage& image, const PortraitSpan& span, const PortraitInputs& in);
-    void drawContour(QPainter& painter, QImage& image, PortraitView view, const PortraitInputs& in);
+    void drawContourBackground(QPainter& painter, const QImage& image, PortraitView view, const ContourScale& scale);
+    void drawContourCurve(QPainter& painter, const QImage& image, PortraitView view, const ContourScale& scale,
+        const PortraitInputs& in);
 
     PhasePortrait portrait_;
     QFont font_;

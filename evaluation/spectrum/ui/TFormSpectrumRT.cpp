@@ -918,6 +918,8 @@ void TFormSpectrumRT::sbRecordOnClick()
     context().analysis.LiveAudioRecorderActivate();
     if (!context().analysis.LiveAudioRecorder1.Active())
         buttons_->sbRecordOn->setChecked(false);
+    else
+        DrawPhasePortrait(kPortraitClear); // the live points start on a clean portrait
     updateMicrophoneIcon();
 }
 
