@@ -11,6 +11,8 @@ namespace tiravel {
 
 namespace {
 
+constexpr BgrColor kColorPortraitBlue = 0xFF0000;
+
 // A gesture travels more than this along its axis and less than the
 // tolerance across it.
 constexpr std::int32_t kGestureTravel = 50;
@@ -29,11 +31,6 @@ constexpr std::int32_t kContourValues = 1000;
 
 // The siren's range leaves out the 2 % highest and lowest voiced frames.
 constexpr std::int32_t kSirenOutlierShare = 50;
-
-std::int32_t frameStepOf(const AnalysisState& analysis)
-{
-    return energyFrameStep(analysis.soundLength);
-}
 
 std::int32_t clampToBox(std::int32_t value, std::int32_t size)
 {
@@ -85,11 +82,11 @@ BgrColor portraitBandColor(PortraitBand band)
 {
     switch (band) {
     case PortraitBand::Green: return kColorGreen;
-    case PortraitBand::Yellow: return 0x00FFFF;
+    case PortraitBand::Yellow: return kColorYellow;
     case PortraitBand::Red: return kColorRed;
     case PortraitBand::Blue: break;
     }
-    return 0xFF0000;
+    return kColorPortraitBlue;
 }
 
 PortraitBand distanceBand(std::int32_t distance)
@@ -312,7 +309,7 @@ ContourPeaks contourPeaks(const ContourSpectrum& spectrum)
 
 double contourHzPerBin(const AnalysisState& analysis)
 {
-    return analysis.sampleRate / (static_cast<double>(frameStepOf(analysis)) * kFrameLength);
+    return analysis.sampleRate / (static_cast<double>(energyFrameStep(analysis.soundLength)) * kFrameLength);
 }
 
 const ContourSpectrum& PhasePortrait::computeContourSpectrum(

@@ -150,7 +150,7 @@ void drawRepetitionBackground(QPainter& painter, int width, int height, int boxH
 
 } // namespace
 
-void PhasePortraitPainter::draw(QImage& image, std::int32_t mode, double a, double b, const PortraitInputs& in)
+void PhasePortraitPainter::draw(QImage& image, std::int32_t mode, const PortraitInputs& in)
 {
     if (image.isNull())
         return;
@@ -163,9 +163,6 @@ void PhasePortraitPainter::draw(QImage& image, std::int32_t mode, double a, doub
         drawAxesAndTitle(painter, image, in.title);
         return;
     }
-    case kPortraitLivePoint:
-        drawLivePoint(image, a, b, analysis.f0Mean);
-        return;
     case kPortraitRatedSpan:
     case kPortraitSinging:
     case kPortraitRepetition:

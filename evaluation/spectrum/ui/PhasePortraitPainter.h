@@ -53,14 +53,15 @@ public:
     const PhasePortrait& portrait() const { return portrait_; }
     void setFont(const QFont& font) { font_ = font; }
 
-    // Draws mode 0..5 into the box image; mode 1 adds the live point (a, b)
-    // to the picture. The portrait's mean F0 goes to selectionMeanF0 when
-    // the span has voiced frames.
-    void draw(QImage& image, std::int32_t mode, double a, double b, const PortraitInputs& in);
+    // Draws mode 0 or 2..5 into the box image. The portrait's mean F0 goes
+    // to selectionMeanF0 when the span has voiced frames.
+    void draw(QImage& image, std::int32_t mode, const PortraitInputs& in);
+    // Mode 1: adds the live point of the F0 pair (a, b) around the live mean
+    // to the picture; allocates nothing.
+    static void drawLivePoint(QImage& image, double a, double b, double f0Mean);
 
 private:
     void drawPortrait(QImage& image, const PortraitSpan& span, PortraitView view, const PortraitInputs& in);
-    void drawLivePoint(QImage& image, double a, double b, double f0Mean);
     void drawClean(QPainter& painter, QImage& image, PortraitView view, double meanF0);
     void drawJoins(QPainter& painter);
     void drawAxesAndTitle(QPainter& painter, const QImage& image, const QString& title);

@@ -1162,10 +1162,15 @@ void TFormSpectrumRT::DrawPhasePortrait(std::int32_t mode, double a, double b)
     if (!screen_.indicatorsEnabled)
         return;
     PaintBox& box = *indicators_->PaintIndicator;
+    if (mode == kPortraitLivePoint) {
+        PhasePortraitPainter::drawLivePoint(box.image(), a, b, state().analysis().f0Mean);
+        box.update();
+        return;
+    }
     const PortraitInputs inputs {context().analysis.engine(), context().soundFiles.filterInput,
         context().soundFiles.soundKind, portraitFrames_, screen_.noteFrequencies, language(),
         text3(texts::kPhasePortrait), languageText(kTextFrequency)};
-    portrait_.draw(box.image(), mode, a, b, inputs);
+    portrait_.draw(box.image(), mode, inputs);
     box.update();
 }
 
