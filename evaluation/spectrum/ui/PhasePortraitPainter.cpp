@@ -282,6 +282,8 @@ void PhasePortraitPainter::drawSiren(
     const std::optional<SirenRange> range = sirenRange(span, in.notes);
     const int width = image.width();
     const int top = image.height() - kKeyboardBottomGap - kKeyboardHeight;
+    // The keyboard and its text lie over the portrait's lower part and axes.
+    painter.fillRect(QRect(0, top, width, image.height() - top), Qt::white);
     const double keyWidth = width / static_cast<double>(SpectrumScreenState::kNoteCount);
     const auto keyX = [&](int key) { return roundEven(key * keyWidth); };
     for (int key = 0; key < SpectrumScreenState::kNoteCount; ++key) {
