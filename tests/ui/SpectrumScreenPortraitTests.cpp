@@ -217,6 +217,24 @@ TEST_F(SpectrumPortrait, OneSecondDrawsTheFramesOfThatSecond)
     EXPECT_TRUE(colourNear(box(), cx() + 2, box().height() - 2, kColorRed));
 }
 
+// A span dragged on the top spectrogram redraws the portrait for it; a
+// click does not.
+TEST_F(SpectrumPortrait, DraggedSpanRedrawsThePortrait)
+{
+    load("voix.wav");
+    showGauges();
+    const int width = window().PaintEnergyTop().image().width();
+    box().fill(Qt::magenta);
+    window().PaintEnergyTopMouseDown(width / 2, 50);
+    window().PaintEnergyTopMouseUp(width / 2, 50);
+    EXPECT_EQ(countPixels(box(), bgrColor(255, 0, 255)), box().width() * box().height());
+
+    window().PaintEnergyTopMouseDown(width / 4, 50);
+    window().PaintEnergyTopMouseUp(3 * width / 4, 60);
+    EXPECT_EQ(shownView(box()), "portrait");
+    EXPECT_TRUE(colourNear(box(), cx() + 2, cy() + 2, kColorGreen));
+}
+
 TEST_F(SpectrumPortrait, ClearAllEmptiesThePortrait)
 {
     load("voix.wav");
