@@ -235,6 +235,21 @@ TEST_F(SpectrumPortrait, DraggedSpanRedrawsThePortrait)
     EXPECT_TRUE(colourNear(box(), cx() + 2, cy() + 2, kColorGreen));
 }
 
+// Without a voiced frame the portrait centres on 160 Hz, but the sound's
+// mean F0 is not made 160 Hz.
+TEST_F(SpectrumPortrait, SpanWithoutVoiceLeavesTheMeanF0)
+{
+    load("voix.wav");
+    showGauges();
+    for (std::size_t i = 0; i < analysis().selectionF0.size(); ++i)
+        analysis().selectionF0[i] = 0;
+    analysis().selectionMeanF0 = 0;
+    window().DrawPhasePortrait(kPortraitRatedSpan);
+    EXPECT_EQ(analysis().selectionMeanF0, 0);
+    EXPECT_EQ(countPixels(box(), kColorGreen), 0);
+    EXPECT_EQ(shownView(box()), "portrait");
+}
+
 TEST_F(SpectrumPortrait, ClearAllEmptiesThePortrait)
 {
     load("voix.wav");
