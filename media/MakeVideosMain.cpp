@@ -70,14 +70,16 @@ constexpr const char* kReadme =
     "under the same file name (for example CVpatho_0.AVI for \"Bilateral nodules\").\n"
     "The position of an item in its list gives its number, counted from 0. Save\n"
     "AVI files in Motion JPEG (or another codec FFmpeg reads) of at most 10 seconds:\n"
-    "the video window gives its lists back after 10 seconds. The commentary beside\n"
-    "the picture stays the program's own.\n"
+    "the video window stops a video after 10 seconds. The commentary beside the\n"
+    "picture stays the program's own. The video window shows the pictures; the\n"
+    "sound track is heard when the file is opened in another video player.\n"
     "\n"
     "With the ffmpeg program, for example:\n"
     "  ffmpeg -i recording.mp4 -t 10 -vf scale=320:-2 -c:v mjpeg -q:v 5 -c:a pcm_s16le CVpatho_0.AVI\n"
     "\n"
-    "Rebuilding the program writes the synthetic files again: keep your own\n"
-    "recordings in the installed data folder, not in the build folder.\n";
+    "On an installed program this folder is copied for each user to\n"
+    "~/.local/share/tiravel4/div_tiravel/video: save your recordings there. A later\n"
+    "version of the program adds missing files but never replaces one you saved.\n";
 
 } // namespace
 

@@ -74,8 +74,11 @@ void drawLesion(QPainter& p, const LarynxFrame& f, const VideoScript& script, co
     case Lesion::Edema: break;
     case Lesion::Nodules:
         sides([&](int sign) {
-            p.setBrush(QColor(250, 250, 240));
-            p.drawEllipse(medialPoint(f, script, pose, sign, script.position) + QPointF(sign * 2, 0), 4, 4);
+            // Swellings on the free edges, where the folds strike each other.
+            p.setPen(QPen(QColor(170, 110, 100), 1));
+            p.setBrush(QColor(255, 250, 235));
+            p.drawEllipse(medialPoint(f, script, pose, sign, script.position) + QPointF(-sign * 1.5, 0), 5, 5);
+            p.setPen(Qt::NoPen);
         });
         break;
     case Lesion::Polyp:

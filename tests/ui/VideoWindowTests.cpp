@@ -190,6 +190,22 @@ TEST(VideoWindow, AMissingNormalVideoKeepsItsCommentaryAndAddsTheFrenchLine)
         "Fichier \"CVnormal_0.AVI\" non trouvé");
 }
 
+TEST(VideoWindow, AMissingVideoFolderIsReportedAndNothingChanges)
+{
+    VideoWindow window({});
+    window.videos.sbVideo1Click();
+    const QString commentary = window.videos.MemoPatho().toPlainText();
+    window.program.installation.removeFolder("div_tiravel/video");
+    window.program.presenter.shown.clear();
+    window.videos.ComboCine().setCurrentIndex(1);
+    window.videos.sbVideo2Click();
+    ASSERT_EQ(window.program.presenter.shown.size(), 1u);
+    EXPECT_EQ(window.program.presenter.shown[0].line1,
+        QString::fromUtf8("\"div_tiravel/video\" sous-répertoire non trouvé"));
+    EXPECT_EQ(window.videos.MemoPatho().toPlainText(), commentary);
+    EXPECT_TRUE(window.program.mediaPlayer.opened.empty());
+}
+
 TEST(VideoWindow, AVideoThePlayerCannotOpenShowsTheVideoErrorAndTheWatchdogFreesTheLists)
 {
     VideoWindow window({"CVnormal_0.AVI"});
