@@ -89,7 +89,8 @@ void drawLesion(QPainter& p, const LarynxFrame& f, const VideoScript& script, co
         break;
     case Lesion::Cyst:
         sides([&](int sign) {
-            p.setBrush(QColor(245, 230, 170));
+            p.setPen(QPen(QColor(170, 130, 60), 1));
+            p.setBrush(QColor(240, 210, 110));
             p.drawEllipse(medialPoint(f, script, pose, sign, script.position) + QPointF(sign * 8, 0), 6, 8);
         });
         break;
@@ -131,7 +132,8 @@ void drawLesion(QPainter& p, const LarynxFrame& f, const VideoScript& script, co
             p.setPen(Qt::NoPen);
         });
         if (script.lesion == Lesion::StriaeAndCyst) {
-            p.setBrush(QColor(245, 230, 170));
+            p.setPen(QPen(QColor(170, 130, 60), 1));
+            p.setBrush(QColor(240, 210, 110));
             p.drawEllipse(medialPoint(f, script, pose, -1, script.position) + QPointF(-9, 0), 5, 7);
         }
         break;
