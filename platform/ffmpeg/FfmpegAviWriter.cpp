@@ -12,6 +12,8 @@ struct FfmpegAviWriter::Encoder {
     AVFormatContext* format = nullptr;
     AVCodecContext* codec = nullptr;
     AVStream* stream = nullptr;
+    AVStream* sound = nullptr;
+    std::int64_t soundSamples = 0;
     SwsContext* scaler = nullptr;
     AVFrame* picture = nullptr;
     AVPacket* packet = nullptr;
@@ -39,7 +41,7 @@ FfmpegAviWriter::FfmpegAviWriter()
 
 FfmpegAviWriter::~FfmpegAviWriter() = default;
 
-bool FfmpegAviWriter::open(const std::string& path, int width, int height, int framesPerSecond)
+bool FfmpegAviWriter::open(const std::string& path, int width, int height, int framesPerSecond, int soundSampleRate)
 {
     encoder_.reset();
     auto e = std::make_unique<Encoder>();
@@ -69,6 +71,8 @@ bool FfmpegAviWriter::open(const std::string& path, int width, int height, int f
         return false;
     avcodec_parameters_from_context(e->stream->codecpar, e->codec);
     e->stream->time_base = e->codec->time_base;
+    if (soundSampleRate > 0 && !addSoundStream(*e, soundSampleRate))
+        return false;
     if (avio_open(&e->format->pb, path.c_str(), AVIO_FLAG_WRITE) < 0)
         return false;
     if (avformat_write_header(e->format, nullptr) < 0)
@@ -89,6 +93,56 @@ bool FfmpegAviWriter::open(const std::string& path, int width, int height, int f
         return false;
     error_.clear();
     encoder_ = std::move(e);
+    return true;
+}
+
+// Uncompressed samples need no encoder: each block is written as it comes.
+bool FfmpegAviWriter::addSoundStream(Encoder& e, int sampleRate)
+{
+    e.sound = avformat_new_stream(e.format, nullptr);
+    if (!e.sound)
+        return false;
+    AVCodecParameters& p = *e.sound->codecpar;
+    p.codec_type = AVMEDIA_TYPE_AUDIO;
+    p.codec_id = AV_CODEC_ID_PCM_S16LE;
+    p.sample_rate = sampleRate;
+    av_channel_layout_default(&p.ch_layout, 1);
+    p.format = AV_SAMPLE_FMT_S16;
+    p.bits_per_coded_sample = 16;
+    p.block_align = 2;
+    p.bit_rate = 16LL * sampleRate;
+    e.sound->time_base = AVRational {1, sampleRate};
+    return true;
+}
+
+bool FfmpegAviWriter::writeSound(const std::int16_t* samples, std::size_t count)
+{
+    if (!encoder_ || !encoder_->sound) {
+        error_ = "no sound track";
+        return false;
+    }
+    Encoder& e = *encoder_;
+    if (count == 0)
+        return true;
+    if (av_new_packet(e.packet, static_cast<int>(count * 2)) < 0) {
+        error_ = "out of memory";
+        return false;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto v = static_cast<std::uint16_t>(samples[i]);
+        e.packet->data[2 * i] = static_cast<uint8_t>(v & 0xFF);
+        e.packet->data[2 * i + 1] = static_cast<uint8_t>(v >> 8);
+    }
+    e.packet->pts = e.packet->dts = e.soundSamples;
+    e.packet->duration = static_cast<std::int64_t>(count);
+    av_packet_rescale_ts(e.packet, AVRational {1, e.sound->codecpar->sample_rate}, e.sound->time_base);
+    e.packet->stream_index = e.sound->index;
+    e.packet->flags |= AV_PKT_FLAG_KEY;
+    e.soundSamples += static_cast<std::int64_t>(count);
+    if (av_interleaved_write_frame(e.format, e.packet) < 0) {
+        error_ = "cannot write the sound";
+        return false;
+    }
     return true;
 }
 

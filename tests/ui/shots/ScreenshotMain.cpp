@@ -13,6 +13,7 @@
 #include "evaluation/ui/TFormReperes.h"
 #include "evaluation/ui/TFormTPM.h"
 #include "media/ui/TFormMedia.h"
+#include "media/ui/TFormVideos.h"
 #include "patient/ui/PatientFileDialogs.h"
 #include "patient/ui/TFormPatient.h"
 #include "platform/Clock.h"
@@ -410,6 +411,39 @@ void renderPortraits(tiravel::Program& program, const std::string& suffix, const
     spectrum.TabIndicators().setCurrentIndex(tiravel::kTabSpectrum);
 }
 
+// The video library in each category, 3 seconds into a video the build drew;
+// the pathology also at 800 x 600. French and English.
+void renderVideos(tiravel::Program& program, const std::string& suffix, const std::filesystem::path& folder)
+{
+    if (suffix == "sp")
+        return;
+    using namespace tiravel;
+    program.state().referenceFiles.videoListMissing = false;
+    TFormVideos& videos = program.videos();
+    videos.UpdateOptions();
+    struct Shot {
+        const char* name;
+        void (TFormVideos::*click)();
+        QComboBox* list;
+        int item;
+    };
+    const Shot shots[] = {{"normal", &TFormVideos::sbVideo1Click, &videos.ComboNormal(), 1},
+        {"radioscopy", &TFormVideos::sbVideo2Click, &videos.ComboCine(), 0},
+        {"pathology", &TFormVideos::sbVideo3Click, &videos.ComboPatho(), 13}};
+    for (const Shot& shot : shots) {
+        save(videos, QSize(1024, 768), folder / ("videos-" + std::string(shot.name) + "-" + suffix + ".png"));
+        shot.list->setCurrentIndex(shot.item);
+        (videos.*shot.click)();
+        shotClock.now += 1500;
+        videos.TimerFrameTimer();
+        save(videos, QSize(1024, 768), folder / ("videos-" + std::string(shot.name) + "-" + suffix + ".png"));
+        if (shot.item == 13)
+            save(videos, QSize(800, 600), folder / ("videos-800-" + std::string(shot.name) + "-" + suffix + ".png"));
+        shotClock.now += 10000;
+        videos.TimerWatchdogTimer();
+    }
+}
+
 void renderAll(tiravel::Program& program, const std::string& suffix, const std::filesystem::path& folder)
 {
     struct Shot {
@@ -430,6 +464,7 @@ void renderAll(tiravel::Program& program, const std::string& suffix, const std::
     renderBreathAndArticulation(program, suffix, folder);
     renderLandmarks(program, suffix, folder);
     renderEvaluationTools(program, suffix, folder);
+    renderVideos(program, suffix, folder);
     // The evaluation screen at the smallest size its captions must fit, with
     // a loaded sound, then with the formant zones and their buttons.
     tiravel::TFormSpectrumRT& spectrum = program.spectrumRT();
