@@ -12,6 +12,8 @@ namespace tiravel {
 namespace {
 
 constexpr std::int32_t kShortestSelection = 100;
+// A loaded sound fills soundBuffer[1..soundLength]; index 0 is not part of it.
+constexpr SampleIndex kFirstSoundSample = 1;
 constexpr AmplitudeBounds kFallbackBounds {-10, 10};
 constexpr double kStartRange = 25;
 constexpr double kStartStep = 5;
@@ -36,7 +38,7 @@ WaveSpan waveformSpan(SampleIndex selectionStart, SampleIndex selectionEnd, std:
     const WaveSpan selected {std::min(selectionStart, selectionEnd), std::max(selectionStart, selectionEnd)};
     if (selected.length() >= kShortestSelection)
         return selected;
-    return WaveSpan {0, std::max(soundLength, kShortestSelection)};
+    return WaveSpan {kFirstSoundSample, std::max(soundLength, kShortestSelection)};
 }
 
 AmplitudeBounds usableBounds(AmplitudeBounds bounds)

@@ -21,8 +21,8 @@ struct WaveSpan {
 inline constexpr WaveSpan kLiveWaveSpan {0, 1024};
 
 // The span of a selection between two samples (in either order); a
-// selection of fewer than 100 samples gives the whole sound, 0..soundLength,
-// or 0..100 when the sound is shorter.
+// selection of fewer than 100 samples gives the whole sound as the reader
+// stores it, 1..soundLength, or 1..100 when the sound is shorter.
 WaveSpan waveformSpan(SampleIndex selectionStart, SampleIndex selectionEnd, std::int32_t soundLength);
 
 // The vertical axis, lower at the bottom, upper at the top.

@@ -27,6 +27,7 @@ constexpr std::int32_t kBarWidth = 4;
 constexpr std::int32_t kBarTop = 30;
 constexpr std::int32_t kGridTop = 40;
 constexpr std::int32_t kLimitLabelInset = 250;
+constexpr std::int32_t kLabelGap = 3;
 
 void drawTextTopLeft(QPainter& painter, int x, int top, const QString& text)
 {
@@ -128,16 +129,17 @@ public:
                     + QStringLiteral("dB")
                                         : number(peakNoiseRatioDb(state_, i), 1, 0);
             const std::int32_t y = scale_.y(state_.spectrum[bin(i)]);
+            const std::int32_t left = x + kLabelGap; // clear of the F0 bar on the fundamental
             painter_.setPen(Qt::black);
-            drawTextTopLeft(painter_, x, std::max(kTopMargin, y - 15), hz);
+            drawTextTopLeft(painter_, left, std::max(kTopMargin, y - 15), hz);
             painter_.setPen(Qt::blue);
-            drawTextTopLeft(painter_, x, y + 30, noise);
+            drawTextTopLeft(painter_, left, y + 30, noise);
             if (expert && state_.harmonicLevel[bin(i)] > 0) {
                 painter_.setPen(toQColor(kColorGreen));
-                drawTextTopLeft(painter_, x, std::max(kTopMargin, y - kHarmonicMarkTop),
+                drawTextTopLeft(painter_, left, std::max(kTopMargin, y - kHarmonicMarkTop),
                     QStringLiteral("+") + number(state_.harmonicLevel[bin(i)], 1, 2));
             }
-            freeFromX = x + std::max(metrics.horizontalAdvance(hz), metrics.horizontalAdvance(noise)) + 2;
+            freeFromX = left + std::max(metrics.horizontalAdvance(hz), metrics.horizontalAdvance(noise)) + 2;
             first = false;
         }
     }

@@ -33,6 +33,15 @@ void drawTextTopLeft(QPainter& painter, int x, int top, const QString& text)
     painter.drawText(x, top + painter.fontMetrics().ascent(), text);
 }
 
+// Light text with a dark shadow, readable on the pale bands as on the dark ones.
+void drawShadowedText(QPainter& painter, int x, int top, const QString& text, BgrColor color)
+{
+    painter.setPen(QColor(0, 0, 0, 140));
+    drawTextTopLeft(painter, x + 1, top + 1, text);
+    painter.setPen(toQColor(color));
+    drawTextTopLeft(painter, x, top, text);
+}
+
 // The two bands of one frame between x0 and x1: low band from its level to
 // the bottom, the rest up to the total level.
 void fillFrame(QPainter& painter, std::int32_t x0, std::int32_t x1, std::int32_t height, const FramePower& power,
@@ -53,7 +62,7 @@ void drawVoicedMark(QPainter& painter, std::int32_t x, std::int32_t height, cons
 
 } // namespace
 
-void PowerViewPainter::drawBackground(QImage& image, const PowerViewTexts& texts, const QFont& font)
+void PowerViewPainter::drawBackground(QImage& image)
 {
     const std::int32_t width = image.width();
     const std::int32_t height = image.height();
@@ -65,18 +74,23 @@ void PowerViewPainter::drawBackground(QImage& image, const PowerViewTexts& texts
         const BgrColor color = darkPaletteColor(roundEven(level - kPowerAxisBottomDb));
         painter.fillRect(QRect(0, top, width, bottom - top + 1), toQColor(color));
     }
+}
+
+// The reference labels and the title stay above the frames.
+void PowerViewPainter::drawLabels(QImage& image, const PowerViewTexts& texts, const QFont& font)
+{
+    const std::int32_t height = image.height();
+    QPainter painter(&image);
     painter.setFont(font);
-    painter.setPen(toQColor(kLabelColor));
     for (std::size_t i = 0; i < kLevelLabelsDb.size(); ++i)
-        drawTextTopLeft(painter, kLabelX, powerRow(kLevelLabelsDb[i], height), texts.levels[i]);
-    painter.setPen(Qt::white);
-    drawTextTopLeft(painter, kLabelX, kTitleY, texts.title);
+        drawShadowedText(painter, kLabelX, powerRow(kLevelLabelsDb[i], height), texts.levels[i], kLabelColor);
+    drawShadowedText(painter, kLabelX, kTitleY, texts.title, kColorWhite);
 }
 
 void PowerViewPainter::drawStoredFrames(QImage& image, const AnalysisState& state, const PowerViewTexts& texts,
     const QFont& font)
 {
-    drawBackground(image, texts, font);
+    drawBackground(image);
     const std::int32_t width = image.width();
     const std::int32_t height = image.height();
     const std::int32_t frames = std::clamp(state.energyFrameCount, 0, kMaxFrames);
@@ -97,6 +111,8 @@ void PowerViewPainter::drawStoredFrames(QImage& image, const AnalysisState& stat
         previous = power;
         previousX = x;
     }
+    painter.end();
+    drawLabels(image, texts, font);
 }
 
 void PowerViewPainter::drawLiveColumn(QImage& image, const AnalysisState& state, std::int32_t x, bool alternate)

@@ -36,7 +36,8 @@ public:
     static void drawSubharmonics(QImage& image, const AnalysisState& state, const QString& label, const QFont& font);
 
 private:
-    static void drawBackground(QImage& image, const PowerViewTexts& texts, const QFont& font);
+    static void drawBackground(QImage& image);
+    static void drawLabels(QImage& image, const PowerViewTexts& texts, const QFont& font);
 };
 
 } // namespace tiravel

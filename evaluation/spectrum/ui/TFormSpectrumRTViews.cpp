@@ -105,7 +105,7 @@ void TFormSpectrumRT::DrawVOfT(std::int32_t mode)
     }
     const AmplitudeBounds bounds {view().amplitudeMin, view().amplitudeMax};
     timeViews_->waveform.draw(paintEnergyBottom_->image(), analysis.soundBuffer, timeViews_->waveSpan, bounds,
-        view().amplitudeStep, timeViews_->waveformTexts, font());
+        view().amplitudeStep, analysis.sampleRate, timeViews_->waveformTexts, font());
     paintEnergyBottom_->update();
 }
 

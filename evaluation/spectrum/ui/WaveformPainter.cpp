@@ -2,6 +2,8 @@
 
 #include "ScreenColors.h"
 #include "core/NumberFormat.h"
+#include "core/Rounding.h"
+#include "evaluation/spectrum/SpectrogramGeometry.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -19,6 +21,9 @@ constexpr double kSaturationShare = 0.9;
 constexpr std::int32_t kMostGridLines = 40;
 constexpr std::int32_t kTextX = 10;
 constexpr std::int32_t kTitleTop = 2;
+constexpr std::int32_t kLabelMargin = 8;   // no grid label closer to the top or bottom edge
+constexpr std::int32_t kShortSpanMs = 100; // a live buffer: time lines every 10 ms
+constexpr std::int32_t kShortStepMs = 10;
 
 void drawTextTopLeft(QPainter& painter, int x, int top, const QString& text)
 {
@@ -32,8 +37,29 @@ double sampleAt(const SoundArray& sound, SampleIndex s)
 
 } // namespace
 
+// Vertical lines at round times of the sound, labelled in seconds.
+void WaveformPainter::drawTimeGrid(QPainter& painter, const WaveformGeometry& geometry, WaveSpan span,
+    std::int32_t sampleRate, std::int32_t height)
+{
+    if (sampleRate <= 0)
+        return;
+    const double msPerSample = 1000.0 / sampleRate;
+    const std::int32_t durationMs = roundEven(span.length() * msPerSample);
+    const std::int32_t step = durationMs < kShortSpanMs ? kShortStepMs : timeGridStepMs(durationMs);
+    const int decimals = step < kShortSpanMs ? 3 : 2;
+    const double firstMs = span.first * msPerSample;
+    for (std::int32_t t = static_cast<std::int32_t>(std::ceil(firstMs / step)) * step; t <= firstMs + durationMs;
+         t += step) {
+        const std::int32_t x = geometry.x(roundEven(t / msPerSample));
+        painter.setPen(toQColor(kGridColor));
+        painter.drawLine(x, 0, x, height);
+        painter.setPen(toQColor(kColorGrey));
+        drawTextTopLeft(painter, x + 2, height - kLabelMargin - 8, QString::fromStdString(fixedText(t / 1000.0, 1, decimals)));
+    }
+}
+
 void WaveformPainter::draw(QImage& image, const SoundArray& sound, WaveSpan span, AmplitudeBounds bounds,
-    double gridStep, const WaveformTexts& texts, const QFont& font)
+    double gridStep, std::int32_t sampleRate, const WaveformTexts& texts, const QFont& font)
 {
     const std::int32_t width = image.width();
     const std::int32_t height = image.height();
@@ -43,12 +69,16 @@ void WaveformPainter::draw(QImage& image, const SoundArray& sound, WaveSpan span
     painter.fillRect(image.rect(), toQColor(kWaveBackground));
     painter.setFont(font);
     if (gridStep > 0 && (axis.upper - axis.lower) / gridStep <= kMostGridLines) {
-        painter.setPen(toQColor(kGridColor));
         for (double a = std::ceil(axis.lower / gridStep) * gridStep; a <= axis.upper; a += gridStep) {
-            painter.drawLine(0, geometry.y(a), width, geometry.y(a));
-            drawTextTopLeft(painter, width - 40, geometry.y(a) - 6, QString::fromStdString(fixedText(a, 4, 0)));
+            const std::int32_t y = geometry.y(a);
+            painter.setPen(toQColor(kGridColor));
+            painter.drawLine(0, y, width, y);
+            painter.setPen(toQColor(kColorGrey));
+            if (y > kLabelMargin && y < height - kLabelMargin)
+                drawTextTopLeft(painter, width - 40, y - 6, QString::fromStdString(fixedText(a, 4, 0)));
         }
     }
+    drawTimeGrid(painter, geometry, span, sampleRate, height);
     painter.setPen(toQColor(kColorGrey));
     painter.drawLine(0, geometry.y(0), width, geometry.y(0));
     painter.setPen(toQColor(kColorRed));

@@ -180,9 +180,9 @@ INSTANTIATE_TEST_SUITE_P(Selections, WaveformSpanTest,
     testing::Values(SpanCase {"Ordered", 100, 5000, 22050, {100, 5000}},
         SpanCase {"DraggedLeftwards", 5000, 100, 22050, {100, 5000}},
         SpanCase {"HundredSamplesAreKept", 300, 400, 22050, {300, 400}},
-        SpanCase {"FewerThanHundredGiveTheWholeSound", 300, 399, 22050, {0, 22050}},
-        SpanCase {"NoSelection", 0, 0, 22050, {0, 22050}},
-        SpanCase {"ShortSoundGivesHundredSamples", 10, 20, 40, {0, 100}}),
+        SpanCase {"FewerThanHundredGiveTheWholeSound", 300, 399, 22050, {1, 22050}},
+        SpanCase {"NoSelection", 0, 0, 22050, {1, 22050}},
+        SpanCase {"ShortSoundGivesHundredSamples", 10, 20, 40, {1, 100}}),
     namedBy([](const SpanCase& c) { return std::string(c.name); }));
 
 TEST(WaveformBoundsTest, BoundsNotIncreasingFallBackToTenEitherSide)
