@@ -277,6 +277,20 @@ TEST_F(SpectrumTimeViews, PointerOnTheSpectrogramShowsTheSpectrumOfItsFrame)
     EXPECT_EQ(bottom().pixel(barX, bottom().height() - 2), kRed);
 }
 
+// The maximum frequency chooses how many bins the view spreads over its width.
+TEST_F(SpectrumTimeViews, MaximumFrequencyRedrawsTheInstantSpectrum)
+{
+    loadVoice();
+    showTab(kTabFrequency);
+    const QImage at2500 = bottom().copy();
+    window().buttons().ComboFreq->setCurrentIndex(0);
+    window().ComboFreqChange();
+    EXPECT_NE(bottom(), at2500);
+    window().buttons().ComboFreq->setCurrentIndex(2);
+    window().ComboFreqChange();
+    EXPECT_EQ(bottom(), at2500);
+}
+
 // --- Live -------------------------------------------------------------------------------------------
 
 struct LiveCase {

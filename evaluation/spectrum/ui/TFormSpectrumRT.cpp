@@ -775,6 +775,7 @@ void TFormSpectrumRT::ComboFreqChange()
         DrawEnergyTable(1);
     else if (buttons_->energyBottomBtn->isChecked())
         DrawEnergyTable(0);
+    refreshFrequencyView();
 }
 
 void TFormSpectrumRT::TrackBarChange()
@@ -811,6 +812,7 @@ void TFormSpectrumRT::sbFormantsClick()
 {
     screen_.formants = buttons_->sbFormants->isChecked();
     DrawEnergyTable(bottomIsTarget() ? 0 : 1);
+    refreshFrequencyView();
 }
 
 void TFormSpectrumRT::TimerWait()

@@ -218,6 +218,7 @@ private:
     void drawEmptySpectrogram(PaintBox& box);
     void prepareTimeViewTexts();
     void refreshSelectionViews();
+    void refreshFrequencyView();
     void showPowerReadout(int x);
     void finishBottomDrag(int x, int y);
     void showSyllableRate(int x, int y);

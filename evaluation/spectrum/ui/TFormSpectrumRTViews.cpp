@@ -116,6 +116,14 @@ void TFormSpectrumRT::refreshSelectionViews()
         DrawVOfT(0);
 }
 
+// The bins shown and the formant zones follow the options at once; live,
+// the next fifth buffer redraws the view.
+void TFormSpectrumRT::refreshFrequencyView()
+{
+    if (currentTab() == kTabFrequency && !microphoneOn() && !screen_.fullScreen)
+        DrawFFT(state().analysis().markerFrames[1]);
+}
+
 // The two levels of the frame under the pointer in the power view.
 void TFormSpectrumRT::showPowerReadout(int x)
 {
