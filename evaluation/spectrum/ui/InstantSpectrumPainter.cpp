@@ -51,6 +51,8 @@ public:
     {
     }
 
+    // The zones, then the F0 search window over them; the labels last, so
+    // that the window leaves the names of the zones it covers readable.
     void zones(const InstantSpectrumTexts& texts)
     {
         const FormantZonesHz zones = formantZonesHz(state_.voiceCategory);
@@ -58,13 +60,16 @@ public:
             const std::int32_t left = scale_.xOfHz(zones[2 * i]);
             const std::int32_t right = scale_.xOfHz(zones[2 * i + 1]);
             painter_.fillRect(QRect(left, 0, right - left, height_), toQColor(kZoneColors[i]));
-            painter_.setPen(Qt::black);
-            drawTextTopLeft(painter_, left + 2, height_ / 2, QStringLiteral("F") + QString::number(i + 1));
         }
         const std::int32_t left = scale_.xOfHz(state_.f0MinHz);
         const std::int32_t right = scale_.xOfHz(state_.f0MaxHz);
         painter_.fillRect(QRect(left, 0, right - left, height_), toQColor(kF0WindowColor));
-        drawTextTopLeft(painter_, left + 2, height_ / 2 + painter_.fontMetrics().height(), texts.f0Window);
+        painter_.setPen(Qt::black);
+        const std::int32_t labelTop = height_ - 2 * painter_.fontMetrics().height();
+        for (std::size_t i = 0; i < kZoneColors.size(); ++i)
+            drawTextTopLeft(painter_, scale_.xOfHz(zones[2 * i]) + 2, labelTop,
+                QStringLiteral("F") + QString::number(i + 1));
+        drawTextTopLeft(painter_, left + 2, labelTop - painter_.fontMetrics().height(), texts.f0Window);
     }
 
     void limits(const InstantSpectrumTexts& texts, bool expert)
