@@ -1,7 +1,8 @@
 // Speed of the real-time spectrum screen on a 1600 x 450 spectrogram: one
 // live buffer (both columns, F0 mark, grid and the live indicator trace),
-// which must stay far below the 46 ms of a buffer, and the redraw of 1000
-// stored frames. Runs on the offscreen platform.
+// which must stay far below the 46 ms of a buffer, the redraw of 1000
+// stored frames, and one live instantaneous spectrum on a 1600 x 450 bottom
+// panel (target: median at most 2 ms). Runs on the offscreen platform.
 #include "SilentServices.h"
 #include "audio/ScriptedAudioInputDevice.h"
 #include "evaluation/spectrum/LiveIndicators.h"
@@ -134,6 +135,34 @@ void BM_DrawEnergyTableThousandFrames(benchmark::State& run)
     }
 }
 BENCHMARK(BM_DrawEnergyTableThousandFrames)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// One live instantaneous spectrum (every fifth buffer on the "Frequentiel"
+// tab): a voice's 512 bins with their peaks labelled, thresholds, F0 bar and
+// grid. Argument: the ComboFreq item (0 = 512 bins, the most peaks; 2 = 128).
+void BM_DrawFFTLive(benchmark::State& run)
+{
+    Screen& s = screen();
+    s.setMaxFrequencyItem(static_cast<int>(run.range(0)));
+    s.window().TabIndicators().setCurrentIndex(kTabFrequency);
+    s.window().PaintEnergyBottom().setBoxSize(kPanelWidth, kPanelHeight);
+    if (s.window().PaintEnergyBottom().image().size() != QSize(kPanelWidth, kPanelHeight)) {
+        run.SkipWithError("the bottom panel is not 1600 x 450");
+        return;
+    }
+    AnalysisState& a = s.analysis();
+    fillVoiceSpectrum(a.energyTable[0], 1.0);
+    for (std::size_t k = 0; k < kSpectrumBins; ++k)
+        a.spectrum[k] = a.energyTable[0][k];
+    a.localF0 = 220;
+    a.localEnergy = 0.05;
+    a.bandEnergy = 0.1;
+    a.energyTotal = 2.0;
+    for (auto _ : run) {
+        s.window().DrawFFT(0);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_DrawFFTLive)->Arg(0)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -11,14 +11,17 @@
 #include "support/PrivateSoundServer.h"
 
 #include "audio/SyntheticVoice.h"
+#include "evaluation/spectrum/LiveIndicators.h"
 #include "evaluation/spectrum/ui/SpectrumButtonPanel.h"
 #include "evaluation/spectrum/ui/TFormSpectrumRT.h"
 #include "platform/qt/QtAudioInputDevice.h"
+#include "shell/ui/PaintBox.h"
 #include "shell/LiveDispatcher.h"
 
 #include <QCoreApplication>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -89,6 +92,63 @@ void singIntoTheMicrophone(const PrivateSoundServer& server)
     ASSERT_TRUE(drawn) << "only " << state.analysis().energyFrameCount << " frames were drawn";
     EXPECT_GT(columnX, 0);
     EXPECT_NEAR(f0, 220.0, 11.0) << window.buttons().LabelF0->text().toStdString();
+}
+
+// Pixels of one colour on an image.
+int pixelsOf(const QImage& image, QRgb colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixel(x, y) == colour ? 1 : 0;
+    return count;
+}
+
+// While the vowel is sung, each time view of the bottom panel in turn draws
+// it: the power columns, the waveform, the instantaneous spectrum.
+void watchTheBottomViews(const PrivateSoundServer& server)
+{
+    server.environment().applyToThisProcess();
+    test::Installation installation;
+    installation.makeCompleteDataFolder();
+    ProgramState state;
+    test::RecordingPresenter presenter;
+    test::RecordingShell shell;
+    QtAudioInputDevice microphone;
+    ScriptedAudioInputDevice recorderInput;
+    Program program(state, presenter, shell, microphone, recorderInput);
+    program.createWindows();
+    TFormSpectrumRT& window = program.spectrumRT();
+    window.resize(1280, 860);
+    program.openTool(window, kModeSpectrumRT, Program::Preparation::OptionsAndResize);
+    FifoWriter writer(server.fifo(), sungVowel());
+
+    window.buttons().sbRecordOn->setChecked(true);
+    window.sbRecordOnClick();
+    ASSERT_TRUE(window.microphoneOn());
+    struct View {
+        int tab;
+        QRgb colour;
+    };
+    for (const View view : {View {kTabPower, qRgb(128, 128, 128)}, View {kTabTime, qRgb(0, 0, 255)},
+             View {kTabFrequency, qRgb(0, 0, 255)}}) {
+        window.TabIndicators().setCurrentIndex(view.tab);
+        QImage& bottom = window.PaintEnergyBottom().image();
+        bottom.fill(Qt::black);
+        EXPECT_TRUE(pumpUntil([&] { return pixelsOf(bottom, view.colour) > 0; }, 5s)) << "tab " << view.tab;
+    }
+    window.buttons().sbRecordOn->setChecked(false);
+    window.sbRecordOnClick();
+    EXPECT_TRUE(pumpUntil([&] { return !program.analysisEngine().LiveAudioRecorder1.Active(); }, 5s));
+}
+
+TEST(SpectrumLiveEndToEnd, TheBottomTimeViewsFollowTheVoice)
+{
+    if (!programExists("pulseaudio") || !programExists("pactl"))
+        GTEST_SKIP() << "pulseaudio and pactl are needed for a virtual microphone; not installed";
+    PrivateSoundServer server;
+    ASSERT_TRUE(server.start()) << "the private sound server did not start";
+    runIsolated([&] { watchTheBottomViews(server); }, 40);
 }
 
 TEST(SpectrumLiveEndToEnd, ASungVowelIsDrawnWithItsF0)

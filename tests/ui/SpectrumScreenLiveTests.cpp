@@ -391,24 +391,5 @@ TEST_F(SpectrumLive, ClearSpaceEmptiesTheTargetPanelAndTheStore)
         ASSERT_EQ(top().pixel(8, y), rgbOf(kColorBlueBackground)) << y;
 }
 
-// The views of later versions take no drawing from the live loop.
-TEST_F(SpectrumLive, LaterViewsAreLabelledAndLeftAloneByTheLiveLoop)
-{
-    for (int tab : {1, 7, 8}) {
-        SCOPED_TRACE(tab);
-        window().TabIndicators().setCurrentIndex(tab);
-        const QImage before = bottom().copy();
-        int captionPixels = 0;
-        for (int y = 0; y < before.height(); ++y)
-            for (int x = 0; x < before.width(); ++x)
-                captionPixels += before.pixel(x, y) != before.pixel(0, 0) ? 1 : 0;
-        EXPECT_GT(captionPixels, 100);
-        setFrame(0.05, 200, 0.1);
-        analysis().localEnergy = 0.05;
-        window().DrawEnergyRealTime();
-        EXPECT_EQ(bottom(), before);
-    }
-}
-
 } // namespace
 } // namespace tiravel

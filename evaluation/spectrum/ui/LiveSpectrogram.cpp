@@ -51,7 +51,7 @@ void LiveSpectrogram::prepareLegend(const std::array<QString, 5>& labels)
     }
 }
 
-void LiveSpectrogram::drawFrame(const Frame& frame)
+LiveSpectrogram::BottomWork LiveSpectrogram::drawFrame(const Frame& frame)
 {
     QImage& image = frame.target.image();
     const std::int32_t width = image.width();
@@ -80,6 +80,19 @@ void LiveSpectrogram::drawFrame(const Frame& frame)
 
     if (frame.tab >= kTabPower)
         drawIndicatorViews(frame, x0, x2);
+    return bottomWork(frame, x1);
+}
+
+LiveSpectrogram::BottomWork LiveSpectrogram::bottomWork(const Frame& frame, std::int32_t x1) const
+{
+    BottomWork work;
+    if (!frame.targetIsTop)
+        return work;
+    if (frame.tab == kTabPower)
+        work.powerX = x1;
+    work.waveform = frame.tab == kTabTime && analysis_.bufferCounter % 3 == 0;
+    work.spectrum = frame.tab == kTabFrequency && analysis_.bufferCounter % 5 == 0;
+    return work;
 }
 
 void LiveSpectrogram::drawGridLabels(QImage& image, const SpectrogramLook& look, std::int32_t x2)

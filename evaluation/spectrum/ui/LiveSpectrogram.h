@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace tiravel {
 
@@ -35,8 +36,18 @@ public:
         const SpectrogramLook& look; // the target's look
     };
 
+    // The bottom view work of this buffer that the screen does itself: the
+    // power column at powerX, the waveform (every third buffer) or the
+    // instantaneous spectrum (every fifth). Only while the top panel is the
+    // live target: otherwise the bottom panel is the patient's spectrogram.
+    struct BottomWork {
+        std::optional<std::int32_t> powerX;
+        bool waveform = false;
+        bool spectrum = false;
+    };
+
     // DrawEnergyRealTime for one buffer.
-    void drawFrame(const Frame& frame);
+    BottomWork drawFrame(const Frame& frame);
 
     // The grid labels of a frequency scale, and the legend of the live
     // trace in the current language; prepared when they change.
@@ -52,6 +63,7 @@ private:
 
     void drawGridLabels(QImage& image, const SpectrogramLook& look, std::int32_t x2);
     void drawIndicatorViews(const Frame& frame, std::int32_t x0, std::int32_t x2);
+    BottomWork bottomWork(const Frame& frame, std::int32_t x1) const;
 
     AnalysisState& analysis_;
     SpectrumScreenState& screen_;

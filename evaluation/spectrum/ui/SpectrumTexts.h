@@ -70,8 +70,6 @@ inline constexpr std::array<TriText, 9> kTabs {{
     {"Temporel", "Time domain", "Temporal"},
     {"Frequentiel", "Instant freq.", "Frecuencial"},
 }};
-inline constexpr TriText kViewComesLater {"(vue non disponible dans cette version)", "(view not available in this version)",
-    "(vista no disponible en esta versión)"};
 
 // The gauges, in the order attack, pitch, amplitude, noise/signal, harmonics.
 inline constexpr std::array<TriText, 5> kGaugeCaptions {{

@@ -13,6 +13,7 @@
 #include "SpectrumButtonPanel.h"
 #include "SpectrumIcons.h"
 #include "SpectrumTexts.h"
+#include "TimeViewPainters.h"
 #include "analysis/F0Detection.h"
 #include "analysis/IndicatorValues.h"
 #include "analysis/LoadedSoundAnalysis.h"
@@ -40,6 +41,7 @@
 #include "evaluation/spectrum/SoundFileState.h"
 #include "evaluation/spectrum/SpectrogramGeometry.h"
 #include "evaluation/spectrum/SpectrogramMail.h"
+#include "evaluation/spectrum/WaveformScale.h"
 #include "patient/BeforeAfterRecordings.h"
 #include "patient/PatientDocument.h"
 #include "patient/PatientSummary.h"
@@ -178,6 +180,7 @@ TFormSpectrumRT::TFormSpectrumRT(const WindowContext& context)
     , operations_(context.state.analysis(), context.soundFiles, context.errors)
     , dialogChooser_(std::make_unique<PresentedSoundFileChooser>(context.presenter))
     , chooser_(dialogChooser_.get())
+    , timeViews_(std::make_unique<TimeViewPainters>())
     , curlMail_(std::make_unique<CurlMailClient>())
     , mailClient_(curlMail_.get())
     , playTimer_(new QTimer(this))
@@ -315,6 +318,7 @@ void TFormSpectrumRT::setTexts()
         fixed(0.1, 4, 2) + " " + languageText(20), fixed(1, 4, 2) + " " + languageText(23),
         fixed(10, 4, 2) + " " + languageText(kTextPathology), fixed(100, 4, 2) + " + " + languageText(kTextPathology)};
     live_.prepareLegend(legend);
+    prepareTimeViewTexts();
 }
 
 
@@ -566,25 +570,6 @@ void TFormSpectrumRT::drawEmptySpectrogram(PaintBox& box)
     box.update();
 }
 
-// The views of the power, time and frequency tabs come with a later version
-// of the screen: they show their name on an empty panel.
-void TFormSpectrumRT::drawLaterView(std::int32_t tab)
-{
-    QImage& image = paintEnergyBottom_->image();
-    image.fill(qRgb(245, 245, 240));
-    QPainter painter(&image);
-    QFont title = font();
-    title.setPointSize(title.pointSize() + 4);
-    title.setBold(true);
-    painter.setFont(title);
-    painter.setPen(QColor(90, 90, 90));
-    const QRect box = image.rect();
-    painter.drawText(box.adjusted(0, 0, 0, -30), Qt::AlignCenter, text3(texts::kTabs[static_cast<std::size_t>(tab)]));
-    painter.setFont(font());
-    painter.drawText(box.adjusted(0, 30, 0, 0), Qt::AlignCenter, text3(texts::kViewComesLater));
-    paintEnergyBottom_->update();
-}
-
 // --- Live loop ------------------------------------------------------------------------------------
 
 void TFormSpectrumRT::DrawEnergyRealTime()
@@ -592,7 +577,14 @@ void TFormSpectrumRT::DrawEnergyRealTime()
     PaintBox& target = targetPanel();
     const SpectrogramLook look = lookFor(target);
     noteFormantZones(look, target);
-    live_.drawFrame({target, !bottomIsTarget(), *paintEnergyBottom_, currentTab(), look});
+    const LiveSpectrogram::BottomWork work
+        = live_.drawFrame({target, !bottomIsTarget(), *paintEnergyBottom_, currentTab(), look});
+    if (work.powerX)
+        DrawPofT(*work.powerX, 0);
+    if (work.waveform)
+        DrawVOfT(1);
+    if (work.spectrum)
+        DrawFFT(0);
     if (live_.wrappedWithGauges())
         DrawPhasePortrait(kPortraitClear);
     drawLivePortraitPoint();
@@ -750,10 +742,16 @@ void TFormSpectrumRT::RefreshBottomScreen(std::int32_t option)
         DrawEnergyTable(0);
     else if (isIndicatorCurveTab(option) && microphoneOn())
         clearLiveTrace();
-    else if (isIndicatorCurveTab(option))
+    else if (isIndicatorCurveTab(option)) {
         DrawMarker(option);
-    else if (option == kTabPower || option == kTabTime || option == kTabFrequency)
-        drawLaterView(option);
+        if (option == kTabNoiseCurve)
+            DrawSubharms();
+    } else if (option == kTabPower)
+        DrawPofT(0, 1);
+    else if (option == kTabTime)
+        DrawVOfT(0);
+    else if (option == kTabFrequency)
+        DrawFFT(microphoneOn() ? 0 : state().analysis().markerFrames[1]);
 }
 
 // While the microphone is on, a curve tab shows the live trace from the
@@ -791,6 +789,7 @@ void TFormSpectrumRT::ComboFreqChange()
         DrawEnergyTable(1);
     else if (buttons_->energyBottomBtn->isChecked())
         DrawEnergyTable(0);
+    refreshFrequencyView();
 }
 
 void TFormSpectrumRT::TrackBarChange()
@@ -799,10 +798,15 @@ void TFormSpectrumRT::TrackBarChange()
     selection_.forget();
     screen_.spectrogramGain = kBaseGain * std::pow(2.0, position);
     levels_ = LevelScale(screen_.spectrogramGain);
+    const AmplitudeScale amplitude = amplitudeScaleAt(position);
+    view().amplitudeMax = amplitude.range;
+    view().amplitudeMin = -amplitude.range;
+    view().amplitudeStep = static_cast<std::int32_t>(amplitude.step);
     if (microphoneOn() || position == lastDrawnGainPosition_)
         return;
     lastDrawnGainPosition_ = position;
     DrawEnergyTable(bottomIsTarget() ? 0 : 1);
+    refreshSelectionViews();
 }
 
 void TFormSpectrumRT::TrackSpeedChange()
@@ -822,6 +826,7 @@ void TFormSpectrumRT::sbFormantsClick()
 {
     screen_.formants = buttons_->sbFormants->isChecked();
     DrawEnergyTable(bottomIsTarget() ? 0 : 1);
+    refreshFrequencyView();
 }
 
 void TFormSpectrumRT::TimerWait()
@@ -955,6 +960,12 @@ void TFormSpectrumRT::sbClearSpaceClick()
         DrawPhasePortrait(kPortraitClear);
     } else if (isIndicatorCurveTab(tab)) {
         clearLiveTrace();
+    } else if (tab == kTabPower) {
+        ClearPOfT();
+    } else if (tab == kTabTime) {
+        DrawVOfT(0);
+    } else if (tab == kTabFrequency) {
+        DrawFFT(0);
     }
 }
 
@@ -1071,6 +1082,8 @@ void TFormSpectrumRT::PaintEnergyTopMouseMove(int x, int y)
         languageText(kTextFrequency) + QStringLiteral(": ") + fixed(readout.frequencyHz, 4, 0) + QStringLiteral(" Hz"));
     if (microphoneOn())
         return;
+    if (selectionEnabled_ && currentTab() == kTabFrequency)
+        DrawFFT(frameOfX(x, axes.width, state().analysis().energyFrameCount));
     if (topSelectionActive())
         showSelection(selection_.dragTop(x, axes));
     if (readout.levelDb) {
@@ -1089,6 +1102,7 @@ void TFormSpectrumRT::PaintEnergyTopMouseUp(int x, int y)
     showSelection(update);
     if (update.ratedFrames)
         DrawPhasePortrait(kPortraitSelectedSpan);
+    refreshSelectionViews();
 }
 
 void TFormSpectrumRT::PaintEnergyTopDblClick(int /*x*/, int /*y*/)
@@ -1105,10 +1119,14 @@ void TFormSpectrumRT::PaintEnergyBottomMouseDown(int x, int y)
 {
     if (bottomSelectionActive())
         selection_.pressBottom(x, y, lookFor(*paintEnergyBottom_).axes);
+    timeViews_->dragging = true;
+    timeViews_->dragStartX = x;
 }
 
 void TFormSpectrumRT::PaintEnergyBottomMouseMove(int x, int y)
 {
+    if (currentTab() == kTabPower)
+        showPowerReadout(x);
     if (currentTab() != kTabSpectrum)
         return;
     const SpectrogramAxes axes = lookFor(*paintEnergyBottom_).axes;
@@ -1133,18 +1151,22 @@ void TFormSpectrumRT::PaintEnergyBottomMouseUp(int x, int y)
 {
     if (bottomSelectionActive())
         showSelection(selection_.releaseBottom(x, y, lookFor(*paintEnergyBottom_).axes));
+    else
+        finishBottomDrag(x, y);
 }
 
 void TFormSpectrumRT::sbAllClick()
 {
     showSelection(selection_.wholeSound());
     drawWholeSoundPortrait();
+    refreshSelectionViews();
 }
 
 void TFormSpectrumRT::sbOneSecondClick()
 {
     showSelection(selection_.oneSecond(paintEnergyTop_->image().width()));
     DrawPhasePortrait(kPortraitSelectedSpan);
+    refreshSelectionViews();
 }
 
 // --- Phase portrait ---------------------------------------------------------------------------------------

@@ -34,6 +34,7 @@ class SoundFileChooser;
 class SoundFileControls;
 class SpectrumButtonPanel;
 struct SpectrumViewDefaults;
+struct TimeViewPainters;
 
 // The real-time spectrum screen, the main evaluation tool: a scrolling
 // spectrogram of the live voice with its F0 and level, a second panel with
@@ -62,6 +63,18 @@ public:
     BgrColor DrawRectInImage(QImage& image, BgrColor& colorOut, double value);
     // The indicator curve of tab option (3..6) over the stored frames; returns its average.
     double DrawMarker(std::int32_t option);
+    // The bottom panel's time and frequency views. DrawFFT: the spectrum of
+    // a frame (0 the live one) while "Frequentiel" is shown. DrawPofT: the
+    // power view, whole (fullRedraw 1) or the live column at x. ClearPOfT
+    // empties the frame table and the power view. DrawSubharms: the
+    // subharmonic band over the noise/signal curve. DrawVOfT: the waveform
+    // of the selection, or of the live buffer (mode 1), while "Temporel"
+    // is shown.
+    void DrawFFT(std::int32_t frame);
+    void DrawPofT(std::int32_t x, std::int32_t fullRedraw);
+    void ClearPOfT();
+    void DrawSubharms();
+    void DrawVOfT(std::int32_t mode);
 
     // --- Controls ---------------------------------------------------------------------
     void sbRecordOnClick();
@@ -215,7 +228,13 @@ private:
     void applyComboFreq();
     void drawPalette();
     void drawEmptySpectrogram(PaintBox& box);
-    void drawLaterView(std::int32_t tab);
+    void prepareTimeViewTexts();
+    void refreshSelectionViews();
+    void refreshFrequencyView();
+    void showPowerReadout(int x);
+    void finishBottomDrag(int x, int y);
+    void showSyllableRate(int x, int y);
+    void showWaveMeasurement(int x, int y);
     void clearLiveTrace();
     void refreshGauges();
     void refreshMeasures(std::int32_t firstFrame, std::int32_t lastFrame);
@@ -282,6 +301,7 @@ private:
     SoundFileOperations operations_;
     std::unique_ptr<SoundFileChooser> dialogChooser_;
     SoundFileChooser* chooser_;
+    std::unique_ptr<TimeViewPainters> timeViews_;
     std::unique_ptr<MailClient> curlMail_;
     MailClient* mailClient_;
     QTimer* playTimer_;

@@ -57,6 +57,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -444,6 +445,19 @@ void renderVideos(tiravel::Program& program, const std::string& suffix, const st
     }
 }
 
+// The bottom panel's power, noise/signal (with the subharmonic band),
+// waveform and instantaneous-spectrum views of the loaded voice.
+void renderTimeViews(tiravel::TFormSpectrumRT& spectrum, const std::string& suffix, const std::filesystem::path& folder)
+{
+    const std::pair<int, const char*> views[] = {{1, "power"}, {5, "noise"}, {7, "waveform"}, {8, "instant"}};
+    spectrum.resize(1280, 860);
+    for (const auto& [tab, name] : views) {
+        spectrum.TabIndicators().setCurrentIndex(tab);
+        save(spectrum, QSize(1280, 860), folder / ("spectrum-" + std::string(name) + "-" + suffix + ".png"));
+    }
+    spectrum.TabIndicators().setCurrentIndex(0);
+}
+
 void renderAll(tiravel::Program& program, const std::string& suffix, const std::filesystem::path& folder)
 {
     struct Shot {
@@ -476,6 +490,8 @@ void renderAll(tiravel::Program& program, const std::string& suffix, const std::
     save(spectrum, QSize(1024, 768), folder / ("spectrum-formants-1024-" + suffix + ".png"));
     spectrum.buttons().sbFormants->setChecked(false);
     spectrum.sbFormantsClick();
+    if (suffix != "en")
+        renderTimeViews(spectrum, suffix, folder);
     // The evaluation screen with its expert controls.
     program.state().expertMode = true;
     program.spectrumRT().UpdateOptions();
