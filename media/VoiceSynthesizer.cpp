@@ -646,7 +646,11 @@ std::vector<std::int16_t> synthesize(const Take& take)
         return samples;
     TakeParts parts(voiced);
     synthesizeParts(take, seconds, parts);
-    const std::vector<double> mixed = mixParts(take, parts);
+    std::vector<double> mixed = mixParts(take, parts);
+    // The voice dies away in 30 ms instead of stopping with a click.
+    const std::size_t release = std::min(voiced, static_cast<std::size_t>(0.03 * kSynthesisRate));
+    for (std::size_t i = 0; i < release; ++i)
+        mixed[voiced - 1 - i] *= 0.5 - 0.5 * std::cos(kPi * static_cast<double>(i) / release);
     double peak = 0;
     for (double x : mixed)
         peak = std::max(peak, std::fabs(x));
