@@ -17,3 +17,14 @@ add_custom_command(OUTPUT ${TIRAVEL_SOUNDS_STAMP}
   VERBATIM)
 add_custom_target(reference_sounds DEPENDS ${TIRAVEL_SOUNDS_STAMP})
 add_dependencies(data_folder reference_sounds)
+# The screenshots show the library and its sounds as the build made them.
+add_dependencies(tiravel4-screenshots reference_sounds)
+
+# How long the sounds take to make (run by hand).
+if(TIRAVEL_BUILD_BENCHMARKS)
+  find_package(benchmark QUIET)
+  if(benchmark_FOUND)
+    add_executable(sound_library_benchmarks ${TIRAVEL_SOUNDS_ROOT}/bench/SoundLibraryBenchmarks.cpp)
+    target_link_libraries(sound_library_benchmarks PRIVATE tiravel_engine benchmark::benchmark)
+  endif()
+endif()

@@ -654,7 +654,7 @@ Samples biphonic()
     t.voice.modulationHz = 50;
     t.voice.modulationDepth = 0.8;
     t.voice.modulationSpans = {{0.0, 2.5}};
-    t.voice.f2Wander = 350;
+    t.voice.f2Wander = 250;
     t.voice.f2WanderSpan = {1.0, 2.0};
     return take(t);
 }

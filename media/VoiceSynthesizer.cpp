@@ -311,7 +311,7 @@ public:
         , seconds_(seconds)
         , wander_(random, 0.7, 3.0)
         , levelWander_(random, 0.5, 2.5)
-        , f2Wander_(random, 3.0, 9.0)
+        , f2Wander_(random, 1.5, 5.0)
     {
     }
 
