@@ -588,23 +588,6 @@ Speaker speakerPreset(SpeakerKind kind)
     return {};
 }
 
-const std::vector<std::string>& phonemeNames()
-{
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> all;
-        for (const PhonemeShape& s : kPhonemes)
-            all.emplace_back(s.name);
-        return all;
-    }();
-    return names;
-}
-
-bool isKnownPhoneme(std::string_view phoneme)
-{
-    return std::any_of(kPhonemes.begin(), kPhonemes.end(),
-        [phoneme](const PhonemeShape& s) { return phoneme == s.name; });
-}
-
 std::vector<Phone> speak(std::string_view phonemes, double pitchStart, double pitchEnd)
 {
     std::vector<Phone> phones;

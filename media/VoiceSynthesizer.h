@@ -30,7 +30,7 @@ struct Speaker {
 
 Speaker speakerPreset(SpeakerKind kind);
 
-// One sound of an utterance: a phoneme (see phonemeNames()) held for a
+// One sound of an utterance: a phoneme (see below) held for a
 // time, its pitch at its start and end relative to the speaker's usual
 // pitch, and its level relative to the utterance, in dB.
 struct Phone {
@@ -43,10 +43,8 @@ struct Phone {
 
 // The phonemes the synthesizer speaks: "a" "e" "é" "è" "i" "o" "ò" "ou" "u"
 // "eu" "an" "on" "in" (vowels), "f" "s" "ch" "v" "z" "j" (constrictives),
-// "p" "t" "k" "b" "d" "g" (occlusives), "m" "n" "gn" (nasals), "l" "r",
+// "p" "t" "k" "b" "d" "g" (occlusives), "m" "n" "gn" (nasals), "l" "r" "w",
 // and "_" (a pause).
-const std::vector<std::string>& phonemeNames();
-bool isKnownPhoneme(std::string_view phoneme);
 
 // Phones from a phoneme text ("b on j ou r"), each at its class's usual
 // length, the pitch falling linearly from pitchStart to pitchEnd over the
