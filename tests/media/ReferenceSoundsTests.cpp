@@ -5,6 +5,7 @@
 #include "analysis/PeakTools.h"
 #include "evaluation/spectrum/HeadlessAnalysis.h"
 #include "media/ReferenceSounds.h"
+#include "support/TestNames.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +110,54 @@ TEST(ReferenceSounds, TheNormalVoicesAreNormal)
             EXPECT_LT(value, 1.0) << file;
     }
 }
+
+// What a comment names reads on the side it says on the program's
+// indicators: above 1 for a defect, below 1 for a strength.
+struct CommentedIndicator {
+    const char* name;
+    const char* file;
+    double IndicatorValues::*indicator;
+    bool pathological;
+};
+
+class ReferenceSoundComment : public testing::TestWithParam<CommentedIndicator> {};
+
+TEST_P(ReferenceSoundComment, ReadsOnItsIndicator)
+{
+    const CommentedIndicator& c = GetParam();
+    const double value = analyse(c.file).result.indicators.*c.indicator;
+    if (c.pathological) {
+        EXPECT_GT(value, 1.0) << c.file;
+    } else {
+        EXPECT_LT(value, 1.0) << c.file;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ReferenceSounds, ReferenceSoundComment,
+    testing::Values(
+        // "Attaque dure" / "Instabilité en hauteur importante"
+        CommentedIndicator {"HardAttack", "attaque_dure.WAV", &IndicatorValues::attackAlteration, true},
+        CommentedIndicator {"HardAttackPitch", "attaque_dure.WAV", &IndicatorValues::pitchInstability, true},
+        // "bonne stabilité en fréquence" / "peu d'harmoniques visibles"
+        CommentedIndicator {"PoorManSteadyPitch", "voixpauvreinstable.WAV", &IndicatorValues::pitchInstability, false},
+        CommentedIndicator {"PoorManHarmonics", "voixpauvreinstable.WAV", &IndicatorValues::harmonicPoverty, true},
+        // "Toute l'énergie est concentrée sur la fréquence fondamentale"
+        CommentedIndicator {"Hypophonia", "voix_faible.WAV", &IndicatorValues::harmonicPoverty, true},
+        // "Importante instabilité en hauteur dans les 2 premières secondes"
+        CommentedIndicator {"UnstablePitch", "voixinstablehauteur.WAV", &IndicatorValues::pitchInstability, true},
+        // "Importante instabilité en intensité"
+        CommentedIndicator {"UnstableIntensity", "voixinstableintensite.WAV", &IndicatorValues::amplitudeInstability,
+            true},
+        // "Instabilité en hauteur et en intensité" / "bruit autour de 1000 Hz"
+        CommentedIndicator {"ParkinsonPitch", "parkinson.WAV", &IndicatorValues::pitchInstability, true},
+        CommentedIndicator {"ParkinsonLevel", "parkinson.WAV", &IndicatorValues::amplitudeInstability, true},
+        CommentedIndicator {"ParkinsonNoise", "parkinson.WAV", &IndicatorValues::noiseSignalRatio, true},
+        // "Bruit important" / "Seulement 2 harmoniques significatives"
+        CommentedIndicator {"ParalysisNoise", "paralysie_recurr.WAV", &IndicatorValues::noiseSignalRatio, true},
+        CommentedIndicator {"ParalysisHarmonics", "paralysie_recurr.WAV", &IndicatorValues::harmonicPoverty, true},
+        // "Présence importante de souffle"
+        CommentedIndicator {"BreathyMan", "hommeasouffle.WAV", &IndicatorValues::noiseSignalRatio, true}),
+    test::namedBy([](const CommentedIndicator& c) { return c.name; }));
 
 // "Vibration parasite à 50 Hz qui disparaît à 2.5 s": the subharmonics of
 // the frames before 2.5 s of voice, none after.

@@ -70,6 +70,8 @@ TEST(SoundLibraryWindow, EveryButtonPlaysItsFileFromTheMediaFolder)
         QPushButton* button = library.window.button(b.name);
         ASSERT_NE(button, nullptr) << b.name;
         EXPECT_EQ(button->text(), QString::fromUtf8(b.caption.french)) << b.name;
+        EXPECT_TRUE(library.window.PageControl().widget(static_cast<int>(b.tab))->isAncestorOf(button))
+            << b.name << " sits on its tab";
         button->click();
         ASSERT_FALSE(library.played().empty()) << b.name;
         EXPECT_EQ(fs::path(library.played().back()), library.mediaFolder() / b.file) << b.name;
