@@ -29,6 +29,7 @@ namespace fs = std::filesystem;
 constexpr int kWidth = 900;
 constexpr int kHeight = 620;
 constexpr int kGroupColumns = 3;
+constexpr int kCommentedGroupColumns = 2;  // beside the memo
 constexpr int kWaitTickMs = 500;
 
 constexpr TriText kComments {"Commentaires", "Comments", "Comentarios"};
@@ -116,7 +117,7 @@ TFormSoundBiblio::TFormSoundBiblio(const WindowContext& context)
     resize(kWidth, kHeight);
 }
 
-QGroupBox* TFormSoundBiblio::buildGroup(SoundTab tab, const TriText& group)
+QGroupBox* TFormSoundBiblio::buildGroup(SoundTab tab, const TriText& group, int columns)
 {
     auto* box = new QGroupBox;
     box->setObjectName(QString("Group") + QString::fromUtf8(group.english).remove(' '));
@@ -133,7 +134,7 @@ QGroupBox* TFormSoundBiblio::buildGroup(SoundTab tab, const TriText& group)
         const std::string name = b.name;
         connect(button, &QPushButton::clicked, this, [this, name] { soundClick(name); });
         buttons_[name] = button;
-        grid->addWidget(button, index / kGroupColumns, index % kGroupColumns);
+        grid->addWidget(button, index / columns, index % columns);
         ++index;
     }
     return box;
@@ -146,7 +147,7 @@ QWidget* TFormSoundBiblio::buildSoundPage(SoundTab tab)
     auto* grid = new QGridLayout(page);
     int index = 0;
     for (const TriText& group : groupsOf(tab)) {
-        grid->addWidget(buildGroup(tab, group), index / 2, index % 2);
+        grid->addWidget(buildGroup(tab, group, kGroupColumns), index / 2, index % 2);
         ++index;
     }
     grid->setRowStretch(grid->rowCount(), 1);
@@ -160,7 +161,7 @@ QWidget* TFormSoundBiblio::buildCommentedPage(SoundTab tab, QPlainTextEdit*& mem
     auto* layout = new QHBoxLayout(page);
     auto* buttons = new QVBoxLayout;
     for (const TriText& group : groupsOf(tab))
-        buttons->addWidget(buildGroup(tab, group));
+        buttons->addWidget(buildGroup(tab, group, kCommentedGroupColumns));
     buttons->addStretch();
     layout->addLayout(buttons, 3);
     auto* comments = new QGroupBox;

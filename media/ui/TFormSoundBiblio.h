@@ -137,7 +137,7 @@ protected:
 private:
     QWidget* buildSoundPage(SoundTab tab);
     QWidget* buildCommentedPage(SoundTab tab, QPlainTextEdit*& memo);
-    QGroupBox* buildGroup(SoundTab tab, const TriText& group);
+    QGroupBox* buildGroup(SoundTab tab, const TriText& group, int columns);
     void playFile(const std::string& fileName);
 
     QTabWidget* pages_;
