@@ -78,6 +78,7 @@ TEST(SoundLibraryWindow, EveryButtonPlaysItsFileFromTheMediaFolder)
         EXPECT_EQ(library.window.lastPlayedFile(), b.file);
     }
     EXPECT_EQ(library.played().size(), soundButtons().size());
+    EXPECT_EQ(fs::current_path(), library.mediaFolder()) << "playing makes the media folder current";
 }
 
 // A few buttons through their named handlers, with their captions and
