@@ -2,6 +2,7 @@
 
 #include "CommandLauncher.h"
 #include "audio/ui/TFormRecord.h"
+#include "evaluation/spectrum/LiveIndicators.h"
 #include "evaluation/spectrum/SoundFileState.h"
 #include "evaluation/spectrum/ui/TFormSpectrumRT.h"
 #include "evaluation/ui/TFormProfil.h"
@@ -30,6 +31,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QTabBar>
 #include <QThread>
 
 namespace tiravel {
@@ -176,6 +178,22 @@ void Program::openSoundFile(const std::string& path)
     state_.analysis().toolMode = kModeSpectrumRT;
     prepare(screen, Preparation::OptionsAndResize);
     screen.DoLoadFile(path);
+    presenter_.showModal(screen);
+}
+
+void Program::openSoundFile(const std::string& path, std::int32_t indicatorTab)
+{
+    TFormSpectrumRT& screen = spectrumRT();
+    state_.analysis().toolMode = kModeSpectrumRT;
+    prepare(screen, Preparation::OptionsAndResize);
+    screen.TabIndicators().setCurrentIndex(indicatorTab);
+    if (indicatorTab == kTabIndicators)
+        screen.EnableAllIndicators();
+    screen.DoLoadFile(path);
+    if (state_.analysis().loadStatus == 0 && screen.selectionEnabled()) {
+        screen.sbAllClick();
+        screen.EnableTunings();
+    }
     presenter_.showModal(screen);
 }
 

@@ -81,6 +81,7 @@ public:
     // --- Navigator ------------------------------------------------------------------
     void openTool(WindowId tool, std::uint8_t toolMode, Preparation preparation) override;
     void showModal(WindowId window, Preparation preparation = Preparation::None) override;
+    void openSoundFile(const std::string& path, std::int32_t indicatorTab) override;
     void relabelWindows() override;
     // Ends the program: the main event loop returns.
     void terminate() override;

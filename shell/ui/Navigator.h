@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace tiravel {
 
@@ -44,6 +45,12 @@ public:
     virtual void openTool(WindowId tool, std::uint8_t toolMode, Preparation preparation) = 0;
     // Prepares a window and shows it modally, toolMode unchanged.
     virtual void showModal(WindowId window, Preparation preparation = Preparation::None) = 0;
+    // Opens the real-time spectrum screen on a sound file chosen elsewhere:
+    // the screen prepared in toolMode 1 with its indicator panel on tab
+    // indicatorTab (every indicator enabled on the indicators tab), the file
+    // read and analysed, the whole sound selected and its tunings enabled;
+    // then the screen is shown modally.
+    virtual void openSoundFile(const std::string& path, std::int32_t indicatorTab) = 0;
     // After a language switch: the shared texts and the texts of every
     // window that follows the language.
     virtual void relabelWindows() = 0;

@@ -13,6 +13,7 @@
 #include "evaluation/ui/TFormReperes.h"
 #include "evaluation/ui/TFormTPM.h"
 #include "media/ui/TFormMedia.h"
+#include "media/ui/TFormSoundBiblio.h"
 #include "media/ui/TFormVideos.h"
 #include "patient/ui/PatientFileDialogs.h"
 #include "patient/ui/TFormPatient.h"
@@ -135,6 +136,33 @@ void renderPatient(tiravel::Program& program, const std::string& suffix, const s
     FixedReportFile report((folder / ("report-" + suffix + ".rtf")).string());
     patient.setFileDialogs(report);
     patient.sbGenerateFileClick();
+}
+
+// The sound library on each of its tabs, the altered and pathological voices
+// with a comment shown; in French, five of its sounds on the evaluation
+// screen, to see that each shows what its comment says.
+void renderSoundLibrary(tiravel::Program& program, const std::string& suffix, const std::filesystem::path& folder)
+{
+    tiravel::TFormSoundBiblio& library = program.soundBiblio();
+    library.UpdateOptions();
+    library.sbAlter13Click();
+    library.sbPatho5Click();
+    auto& pages = library.PageControl();
+    for (int page = 0; page < 6; ++page) {
+        pages.setCurrentIndex(page);
+        save(library, QSize(1024, 700), folder / ("sounds-" + std::to_string(page + 1) + "-" + suffix + ".png"));
+    }
+    save(library, QSize(800, 600), folder / ("sounds-800-" + suffix + ".png"));
+    library.sbQuitClick();
+    if (suffix != "fr")
+        return;
+    tiravel::TFormSpectrumRT& spectrum = program.spectrumRT();
+    for (const char* file : {"voixbitonale", "hommetracheo", "voix_faible", "parkinson", "sirene_femme",
+             "maitrecorbeau_homme", "chirp"}) {
+        spectrum.UpdateOptions();
+        spectrum.DoLoadFile((program.folders().path("mediatheque") / (std::string(file) + ".WAV")).string());
+        save(spectrum, QSize(1280, 860), folder / ("library-sound-" + std::string(file) + ".png"));
+    }
 }
 
 // Buffers of a synthetic voice whose pitch follows pitchAt(seconds), through the dispatcher.
@@ -479,6 +507,7 @@ void renderAll(tiravel::Program& program, const std::string& suffix, const std::
     renderLandmarks(program, suffix, folder);
     renderEvaluationTools(program, suffix, folder);
     renderVideos(program, suffix, folder);
+    renderSoundLibrary(program, suffix, folder);
     // The evaluation screen at the smallest size its captions must fit, with
     // a loaded sound, then with the formant zones and their buttons.
     tiravel::TFormSpectrumRT& spectrum = program.spectrumRT();
@@ -517,6 +546,10 @@ int main(int argc, char** argv)
                 std::filesystem::copy_options::overwrite_existing);
         // The animations the build drew.
         std::filesystem::copy(std::filesystem::path(TIRAVEL_DATA_FOLDER) / "video", install / "div_tiravel" / "video",
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        // The reference sounds the build synthesised.
+        std::filesystem::copy(std::filesystem::path(TIRAVEL_DATA_FOLDER) / "mediatheque",
+            install / "div_tiravel" / "mediatheque",
             std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
         std::ofstream(install / "div_tiravel" / "tiravel4.ini") << "\nhttp://www.tiravel.example/\n1.0\n" << language << "\n";
         std::filesystem::current_path(install);
