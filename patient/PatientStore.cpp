@@ -1,9 +1,9 @@
 #include "PatientStore.h"
 
+#include "core/AtomicFile.h"
 #include "core/TextRules.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <ctime>
 #include <fcntl.h>
@@ -29,25 +29,6 @@ bool isRecordFile(const fs::directory_entry& entry)
         return false;
     const std::string name = entry.path().filename().string();
     return name.size() > 4 && equalIgnoringAsciiCase(std::string_view(name).substr(name.size() - 4), ".rtf");
-}
-
-// Writes the whole text and forces it to the disk; false on any short write.
-bool writeDurably(const fs::path& path, std::string_view text)
-{
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += static_cast<std::size_t>(n);
-    }
-    const bool synced = done == text.size() && ::fsync(fd) == 0;
-    return ::close(fd) == 0 && synced;
 }
 
 // Makes the renames of a folder durable too.
@@ -128,24 +109,16 @@ fs::path PatientStore::find(std::string_view fileName) const
 bool PatientStore::save(std::string_view fileName, std::string_view text) const
 {
     const fs::path record = find(fileName);
-    const fs::path staging = folder_ / ("." + record.filename().string() + ".saving");
-    std::error_code error;
-    if (!writeDurably(staging, text)) {
-        fs::remove(staging, error);
+    AtomicFile file(record);
+    if (!file.open() || !file.write(text))
         return false;
-    }
-    if (fs::exists(record, error)) {
+    std::error_code error;
+    if (fs::exists(record, error)) { // only once the new text is written
         fs::path backup = record;
         backup += ".bak";
-        fs::copy_file(record, backup, fs::copy_options::overwrite_existing, error);
+        copyFileAtomically(record, backup); // a backup that fails still leaves the record whole
     }
-    fs::rename(staging, record, error);
-    if (error) {
-        fs::remove(staging, error);
-        return false;
-    }
-    syncFolder(folder_);
-    return true;
+    return file.commit();
 }
 
 bool PatientStore::erase(std::string_view fileName) const
