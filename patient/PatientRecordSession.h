@@ -32,8 +32,10 @@ struct RecordOutcome {
 
 // The patient name that a name typed for "save as" gives, or an empty name
 // when the name is refused: one that leads out of the data folder, one that
-// starts with "." (a hidden file) and one without characters before its
-// first "-" or "." (a record without a patient name, never saved on leave).
+// starts with "." (a hidden file), one with a line break or another control
+// character, one whose file name would be longer than a folder holds (255
+// bytes) and one without characters before its first "-" or "." (a record
+// without a patient name, never saved on leave).
 std::string patientNameOfTypedName(std::string_view typed, std::string_view defaultName);
 
 // The open patient record and what happens to it: opening a record of the

@@ -2,6 +2,7 @@
 
 #include "core/AtomicFile.h"
 #include "core/TextRules.h"
+#include "core/Utf8.h"
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kShortestNamedFile = 5;
+constexpr std::size_t kLongestFileName = 255; // bytes, the file systems' limit
 
 bool equalIgnoringAsciiCase(std::string_view a, std::string_view b)
 {
@@ -39,6 +41,14 @@ void syncFolder(const fs::path& folder)
         ::fsync(fd);
         ::close(fd);
     }
+}
+
+// A copy beside the record: its name and the suffix, the name cut (never
+// inside a character) so that the whole fits in a folder.
+fs::path besideRecord(const fs::path& record, const std::string& suffix)
+{
+    const std::size_t room = kLongestFileName > suffix.size() ? kLongestFileName - suffix.size() : 0;
+    return record.parent_path() / (std::string(utf8Prefix(record.filename().string(), room)) + suffix);
 }
 
 std::string timeStamp()
@@ -113,11 +123,8 @@ bool PatientStore::save(std::string_view fileName, std::string_view text) const
     if (!file.open() || !file.write(text))
         return false;
     std::error_code error;
-    if (fs::exists(record, error)) { // only once the new text is written
-        fs::path backup = record;
-        backup += ".bak";
-        copyFileAtomically(record, backup); // a backup that fails still leaves the record whole
-    }
+    if (fs::exists(record, error)) // only once the new text is written
+        copyFileAtomically(record, besideRecord(record, ".bak")); // a failed backup still leaves the record whole
     return file.commit();
 }
 
@@ -127,10 +134,10 @@ bool PatientStore::erase(std::string_view fileName) const
     std::error_code error;
     if (!fs::is_regular_file(record, error))
         return false;
-    const std::string erasedBase = record.string() + ".erased-" + timeStamp();
-    fs::path erased = erasedBase;
+    const std::string erasedSuffix = ".erased-" + timeStamp();
+    fs::path erased = besideRecord(record, erasedSuffix);
     for (int n = 2; fs::exists(erased, error); ++n)
-        erased = erasedBase + "-" + std::to_string(n);
+        erased = besideRecord(record, erasedSuffix + "-" + std::to_string(n));
     fs::rename(record, erased, error);
     syncFolder(folder_);
     return !error;

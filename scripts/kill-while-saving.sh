@@ -6,7 +6,7 @@
 #
 #   bash scripts/kill-while-saving.sh [KILLS] [SEED]
 #
-# Builds the durability tests into BUILD (default build/) and prints, per
+# Builds the robustness tests into BUILD (default build/) and prints, per
 # path, where the kills landed. A failure names the kill, its delay and the
 # seed; give the same seed again to replay the run.
 set -euo pipefail
@@ -21,8 +21,8 @@ if ! [[ "$kills" =~ ^[0-9]+$ ]] || [[ "$kills" -lt 1 ]] || ! [[ "$seed" =~ ^[0-9
 fi
 
 cmake -S . -B "$build" >/dev/null
-cmake --build "$build" -j"$(nproc)" --target durability_tests
+cmake --build "$build" -j"$(nproc)" --target robustness_tests
 echo "seed $seed, $kills kills per path"
 start=$(date +%s)
-TIRAVEL_KILLS=$kills TIRAVEL_KILL_SEED=$seed "$build/tests/durability_tests"
+TIRAVEL_KILLS=$kills TIRAVEL_KILL_SEED=$seed "$build/tests/robustness_tests" --gtest_filter="Killed*"
 echo "done in $(( $(date +%s) - start )) s"
