@@ -84,6 +84,8 @@ RecordOutcome PatientRecordSession::select(std::string_view listedFile)
 {
     const std::string fileName = withExtension(listedFile, kRecordExtension);
     const std::string name = patientNameFromFileName(fileName, defaultName());
+    if (name.empty())
+        return {RecordProblem::Unnamed, std::string(listedFile), {}};
     if (RecordOutcome left = leave(); !left.ok())
         return left;
     const fs::path file = store().find(fileName);

@@ -18,6 +18,7 @@ enum class RecordProblem {
     RefusedName,     // subject: the typed name
     Unsaved,         // subject: the path of the record that could not be written
     Unreadable,      // subject: the file name; reason: what the reader found
+    Unnamed,         // subject: a listed file without a patient name before its first "-" or "."
     NotErased,       // subject: the record's file name
     MissingTemplate, // subject: the path of the blank record's template
 };
@@ -72,7 +73,9 @@ public:
     RecordOutcome leave();
     // Leaves the open record and opens a listed record file; a listed file
     // that no longer exists keeps the shown text under its name. On
-    // Unreadable the open record and its name stay.
+    // Unreadable the open record and its name stay; so they do on Unnamed,
+    // a file whose name gives no patient name (its record could never be
+    // saved on leave, so changes to it would be lost).
     RecordOutcome select(std::string_view listedFile);
     // Leaves the open record and shows a blank one under the default name.
     // Only Unsaved stops it; a template problem is reported but the blank
