@@ -486,8 +486,12 @@ TEST_F(PatientWindow, RecordsWithHostileFileNamesOpenTheirOwnFile)
 {
     const std::vector<std::string> names = {"dup\xFF\xFEont.rtf", "dup\xFF\xFDont.rtf", "o'brien \"jr\".rtf",
         "ligne\nsuivante.rtf", "-tiret.rtf"};
+    // The record's own line, in plain text whatever its file's name.
+    const auto marker = [&](const std::string& name) {
+        return "Nom: fiche " + std::to_string(std::find(names.begin(), names.end(), name) - names.begin());
+    };
     for (const std::string& name : names)
-        writeRecord(name, {"Nom: " + name});
+        writeRecord(name, {marker(name)});
     saveAs("dupont");
     window.appendPatientLine("note de Dupont");
     window.FormActivate();
@@ -512,7 +516,7 @@ TEST_F(PatientWindow, RecordsWithHostileFileNamesOpenTheirOwnFile)
             continue;
         }
         EXPECT_EQ(program.presenter.shown.size(), shownBefore);
-        EXPECT_TRUE(contains(window.documentLines(), "Nom: " + name));
+        EXPECT_TRUE(contains(window.documentLines(), marker(name)));
     }
     EXPECT_TRUE(contains(recordLines("dupont.RTF"), "note de Dupont"));
 
@@ -521,7 +525,7 @@ TEST_F(PatientWindow, RecordsWithHostileFileNamesOpenTheirOwnFile)
     EXPECT_EQ(list.count(), 5);
     EXPECT_EQ(row("dup\xFF\xFEont.rtf"), -1);
     for (const std::string& name : {names[1], names[2], names[3], names[4]})
-        EXPECT_TRUE(contains(recordLines(name), "Nom: " + name)) << name;
+        EXPECT_TRUE(contains(recordLines(name), marker(name))) << name;
 }
 
 class EnglishPatientWindow : public PatientWindow {
