@@ -24,5 +24,5 @@ cmake -S . -B "$build" >/dev/null
 cmake --build "$build" -j"$(nproc)" --target robustness_tests
 echo "seed $seed, $kills kills per path"
 start=$(date +%s)
-TIRAVEL_KILLS=$kills TIRAVEL_KILL_SEED=$seed "$build/tests/robustness_tests" --gtest_filter="Killed*"
+TIRAVEL_KILLS=$kills TIRAVEL_KILL_SEED=$seed "$build/tests/robustness_tests" --gtest_filter="*Killed*"
 echo "done in $(( $(date +%s) - start )) s"
