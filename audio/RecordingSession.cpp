@@ -142,7 +142,7 @@ bool RecordingSession::saveToWav(const std::string& fileName, ErrorReporter& mes
     fillWorkArray();
     file.writeSamples(static_cast<std::uint32_t>(state_.soundLength), count, work_.data());
     file.close();
-    return true;
+    return file.good();
 }
 
 // Element 0 stays 0; elements 1..soundLength are the recording x 500.

@@ -55,8 +55,9 @@ public:
 
     // Writes soundLength samples as a 16-bit mono 22050 Hz file: a 0, then
     // samples 1..soundLength-1 (x 500, rounded and clamped). count is what
-    // the writer returns. False, with the file closed again, when it cannot
-    // be opened; the recording stays as it is.
+    // the writer returns. False when the file cannot be written completely
+    // (a previous file of that name then stays as it was); the recording
+    // stays as it is.
     bool saveToWav(const std::string& fileName, ErrorReporter& messages, std::uint32_t& count);
 
     bool recording() const { return mode_ == Mode::Recording; }

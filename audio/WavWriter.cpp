@@ -1,9 +1,7 @@
 #include "WavWriter.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <limits>
-#include <system_error>
 
 namespace tiravel {
 namespace {
@@ -91,12 +89,13 @@ void TWavFile::open(const std::string& fileName, std::uint32_t sampleRate, bool&
     std::uint16_t bitsPerSample)
 {
     close();
-    file_ = std::fopen(fileName.c_str(), "wb");
-    ok = file_ != nullptr;
-    if (!ok)
+    output_.emplace(fileName);
+    ok = output_->open();
+    if (!ok) {
+        output_.reset();
         return;
-    // Unbuffered, so that a short write (a full disk) shows where it happens.
-    std::setvbuf(file_, nullptr, _IONBF, 0);
+    }
+    file_ = output_->stream();
     open_ = true;
     writing_ = true;
     good_ = true;
@@ -158,8 +157,9 @@ void TWavFile::close()
         writeChunkHeaderAt(0, riff_);
         writeChunkHeaderAt(dataHeaderPosition_, data_);
     }
-    if (std::fclose(file_) != 0)
-        good_ = false;
+    if (good_)
+        good_ = output_->commit();
+    output_.reset(); // an uncommitted file is abandoned
     file_ = nullptr;
     open_ = false;
     writing_ = false;
@@ -179,12 +179,8 @@ bool writeWav16Mono(const std::string& fileName, const std::vector<std::int16_t>
         wav.close();
         ok = ok && wav.good();
     }
-    if (!ok) {
+    if (!ok)
         errors.ShowMessage(kGenerationError, fileName);
-        std::error_code ignored;
-        if (std::filesystem::is_regular_file(fileName, ignored))
-            std::filesystem::remove(fileName, ignored);
-    }
     return ok;
 }
 

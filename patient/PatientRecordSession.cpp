@@ -14,14 +14,28 @@ namespace {
 // The program writes its records with this extension; the list shows the
 // files as they are on disk, whatever the case of theirs.
 constexpr std::string_view kRecordExtension = ".RTF";
+constexpr std::size_t kLongestFileName = 255; // bytes, the file systems' limit
+
+// A line break or a tab in a file name would show as another name, or none.
+bool hasControlCharacter(std::string_view text)
+{
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
 std::string patientNameOfTypedName(std::string_view typed, std::string_view defaultName)
 {
-    if (leavesDataFolder(typed) || typed.empty() || typed.front() == '.')
+    if (leavesDataFolder(typed) || typed.empty() || typed.front() == '.' || hasControlCharacter(typed))
         return {};
-    return patientNameFromFileName(withExtension(typed, kRecordExtension), defaultName);
+    const std::string fileName = withExtension(typed, kRecordExtension);
+    if (fileName.size() > kLongestFileName)
+        return {};
+    return patientNameFromFileName(fileName, defaultName);
 }
 
 PatientRecordSession::PatientRecordSession(std::function<fs::path()> dataFolder, std::function<Language()> language,
@@ -70,6 +84,8 @@ RecordOutcome PatientRecordSession::select(std::string_view listedFile)
 {
     const std::string fileName = withExtension(listedFile, kRecordExtension);
     const std::string name = patientNameFromFileName(fileName, defaultName());
+    if (name.empty())
+        return {RecordProblem::Unnamed, std::string(listedFile), {}};
     if (RecordOutcome left = leave(); !left.ok())
         return left;
     const fs::path file = store().find(fileName);

@@ -18,6 +18,7 @@ enum class RecordProblem {
     RefusedName,     // subject: the typed name
     Unsaved,         // subject: the path of the record that could not be written
     Unreadable,      // subject: the file name; reason: what the reader found
+    Unnamed,         // subject: a listed file without a patient name before its first "-" or "."
     NotErased,       // subject: the record's file name
     MissingTemplate, // subject: the path of the blank record's template
 };
@@ -32,8 +33,10 @@ struct RecordOutcome {
 
 // The patient name that a name typed for "save as" gives, or an empty name
 // when the name is refused: one that leads out of the data folder, one that
-// starts with "." (a hidden file) and one without characters before its
-// first "-" or "." (a record without a patient name, never saved on leave).
+// starts with "." (a hidden file), one with a line break or another control
+// character, one whose file name would be longer than a folder holds (255
+// bytes) and one without characters before its first "-" or "." (a record
+// without a patient name, never saved on leave).
 std::string patientNameOfTypedName(std::string_view typed, std::string_view defaultName);
 
 // The open patient record and what happens to it: opening a record of the
@@ -70,7 +73,9 @@ public:
     RecordOutcome leave();
     // Leaves the open record and opens a listed record file; a listed file
     // that no longer exists keeps the shown text under its name. On
-    // Unreadable the open record and its name stay.
+    // Unreadable the open record and its name stay; so they do on Unnamed,
+    // a file whose name gives no patient name (its record could never be
+    // saved on leave, so changes to it would be lost).
     RecordOutcome select(std::string_view listedFile);
     // Leaves the open record and shows a blank one under the default name.
     // Only Unsaved stops it; a template problem is reported but the blank

@@ -1,9 +1,10 @@
 #include "PatientStore.h"
 
+#include "core/AtomicFile.h"
 #include "core/TextRules.h"
+#include "core/Utf8.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <ctime>
 #include <fcntl.h>
@@ -16,6 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kShortestNamedFile = 5;
+constexpr std::size_t kLongestFileName = 255; // bytes, the file systems' limit
 
 bool equalIgnoringAsciiCase(std::string_view a, std::string_view b)
 {
@@ -31,25 +33,6 @@ bool isRecordFile(const fs::directory_entry& entry)
     return name.size() > 4 && equalIgnoringAsciiCase(std::string_view(name).substr(name.size() - 4), ".rtf");
 }
 
-// Writes the whole text and forces it to the disk; false on any short write.
-bool writeDurably(const fs::path& path, std::string_view text)
-{
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += static_cast<std::size_t>(n);
-    }
-    const bool synced = done == text.size() && ::fsync(fd) == 0;
-    return ::close(fd) == 0 && synced;
-}
-
 // Makes the renames of a folder durable too.
 void syncFolder(const fs::path& folder)
 {
@@ -58,6 +41,14 @@ void syncFolder(const fs::path& folder)
         ::fsync(fd);
         ::close(fd);
     }
+}
+
+// A copy beside the record: its name and the suffix, the name cut (never
+// inside a character) so that the whole fits in a folder.
+fs::path besideRecord(const fs::path& record, const std::string& suffix)
+{
+    const std::size_t room = kLongestFileName > suffix.size() ? kLongestFileName - suffix.size() : 0;
+    return record.parent_path() / (std::string(utf8Prefix(record.filename().string(), room)) + suffix);
 }
 
 std::string timeStamp()
@@ -128,24 +119,13 @@ fs::path PatientStore::find(std::string_view fileName) const
 bool PatientStore::save(std::string_view fileName, std::string_view text) const
 {
     const fs::path record = find(fileName);
-    const fs::path staging = folder_ / ("." + record.filename().string() + ".saving");
+    AtomicFile file(record);
+    if (!file.open() || !file.write(text))
+        return false;
     std::error_code error;
-    if (!writeDurably(staging, text)) {
-        fs::remove(staging, error);
-        return false;
-    }
-    if (fs::exists(record, error)) {
-        fs::path backup = record;
-        backup += ".bak";
-        fs::copy_file(record, backup, fs::copy_options::overwrite_existing, error);
-    }
-    fs::rename(staging, record, error);
-    if (error) {
-        fs::remove(staging, error);
-        return false;
-    }
-    syncFolder(folder_);
-    return true;
+    if (fs::exists(record, error)) // only once the new text is written
+        copyFileAtomically(record, besideRecord(record, ".bak")); // a failed backup still leaves the record whole
+    return file.commit();
 }
 
 bool PatientStore::erase(std::string_view fileName) const
@@ -154,10 +134,10 @@ bool PatientStore::erase(std::string_view fileName) const
     std::error_code error;
     if (!fs::is_regular_file(record, error))
         return false;
-    const std::string erasedBase = record.string() + ".erased-" + timeStamp();
-    fs::path erased = erasedBase;
+    const std::string erasedSuffix = ".erased-" + timeStamp();
+    fs::path erased = besideRecord(record, erasedSuffix);
     for (int n = 2; fs::exists(erased, error); ++n)
-        erased = erasedBase + "-" + std::to_string(n);
+        erased = besideRecord(record, erasedSuffix + "-" + std::to_string(n));
     fs::rename(record, erased, error);
     syncFolder(folder_);
     return !error;

@@ -1,8 +1,8 @@
 #include "RtfWriter.h"
 
 #include "RtfCharset.h"
+#include "core/AtomicFile.h"
 
-#include <fstream>
 #include <string_view>
 #include <utility>
 
@@ -147,10 +147,7 @@ std::string writeRtf(const RtfDocument& document)
 
 bool writeRtfFile(const RtfDocument& document, const std::filesystem::path& path)
 {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << writeRtf(document);
-    file.close();
-    return !file.fail();
+    return writeFileAtomically(path, writeRtf(document));
 }
 
 } // namespace tiravel

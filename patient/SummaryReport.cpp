@@ -2,6 +2,7 @@
 
 #include "RtfCharset.h"
 #include "RtfWriter.h"
+#include "core/AtomicFile.h"
 #include "core/Rounding.h"
 #include "core/TextRules.h"
 
@@ -373,13 +374,10 @@ ReportResult generateSummaryReport(const fs::path& templateFile, const fs::path&
         return {ReportStatus::TemplateUnreadable, {}};
     if (fs::equivalent(templateFile, output, error)) // the report would replace its template
         return {ReportStatus::ForbiddenFolder, {}};
-    std::ofstream file(output, std::ios::binary | std::ios::trunc);
-    if (!file)
-        return {ReportStatus::OutputUncreatable, {}};
     ReportResult result{ReportStatus::Done, {}};
-    fillReportTemplate(templateText, file, values, language, result.log, progress);
-    file.close();
-    if (file.fail())
+    std::ostringstream report;
+    fillReportTemplate(templateText, report, values, language, result.log, progress);
+    if (!writeFileAtomically(output, report.view()))
         result.status = ReportStatus::OutputUncreatable;
     else if (progress)
         progress(100);

@@ -12,6 +12,9 @@ struct MailServer {
     std::uint16_t port = 25;
     std::string account;
     std::string password;
+    // The login may cross a connection without encryption (a relay on the
+    // local network); otherwise a server without STARTTLS never receives it.
+    bool allowPlain = false;
 };
 
 // One message with at most one file attached.
@@ -27,6 +30,7 @@ struct MailMessage {
 struct MailResult {
     bool ok = false;
     std::string error; // what went wrong, for the user; never holds the password
+    bool notEncrypted = false; // refused before the login: the server offers no encryption
 };
 
 // Sends mail through an SMTP server: libcurl in the program, a recording

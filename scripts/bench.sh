@@ -4,12 +4,14 @@
 # then the drawing of the real-time spectrum screen, of the breath and
 # articulation exercises with one animation step, of the landmark tool, and
 # the live updates and file analysis of the phonation-time tool and the
-# phonetogram, and the phase portrait of the evaluation screen.
+# phonetogram, the phase portrait of the evaluation screen, and the largest
+# files the program may be handed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
 options=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true "$@")
 build/bench/engine_benchmarks "${options[@]}"
+build/bench/hostile_input_benchmarks "${options[@]}"
 bash scripts/bench-analyzer.sh build
 QT_QPA_PLATFORM=offscreen build/bench/spectrum_benchmarks "${options[@]}"
 QT_QPA_PLATFORM=offscreen build/bench/therapy_benchmarks "${options[@]}"

@@ -48,6 +48,8 @@ void applySetting(std::string_view key, std::string_view value, MailSettings& se
         settings.replyTo = text;
     else if (key == "mail-signature")
         settings.signature = text;
+    else if (key == "mail-allow-plain")
+        settings.allowPlain = value == "yes";
 }
 
 } // namespace

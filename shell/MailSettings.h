@@ -16,6 +16,7 @@ struct MailSettings {
     std::string sender;      // mail-sender: the From address
     std::string replyTo;     // mail-reply-to
     std::string signature;   // mail-signature: ends the message body
+    bool allowPlain = false; // mail-allow-plain = yes: the login may go unencrypted (a local relay)
 
     // The server and the sender are known.
     bool configured() const { return !server.empty() && !sender.empty(); }

@@ -1,15 +1,12 @@
 #include "VideoCheck.h"
 
-#include <fstream>
+#include "core/AtomicFile.h"
 
 namespace tiravel {
 
 bool writeVideoConfirmation(const std::filesystem::path& referenceFolder, const std::string& date)
 {
-    std::ofstream out(referenceFolder / kVideoConfirmationFile, std::ios::trunc);
-    out << date << "\n";
-    out.close();
-    return static_cast<bool>(out);
+    return writeFileAtomically(referenceFolder / kVideoConfirmationFile, date + "\n");
 }
 
 } // namespace tiravel

@@ -2,11 +2,11 @@
 
 #include "SpectrogramGeometry.h"
 #include "analysis/PeakTools.h"
+#include "core/AtomicFile.h"
 #include "core/NumberFormat.h"
 #include "core/Utf8.h"
 
 #include <algorithm>
-#include <fstream>
 
 namespace tiravel {
 
@@ -62,12 +62,7 @@ std::string f0DumpText(const AnalysisState& analysis)
 
 bool writeDumpFile(const std::filesystem::path& file, const std::string& text)
 {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out.is_open())
-        return false;
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    return !out.fail();
+    return writeFileAtomically(file, text);
 }
 
 } // namespace tiravel

@@ -3,6 +3,7 @@
 #include "EvaluationEdits.h"
 #include "FormantZones.h"
 #include "audio/WavWriter.h"
+#include "core/AtomicFile.h"
 #include "core/Utf8.h"
 
 #include <algorithm>
@@ -184,27 +185,14 @@ bool SoundFileOperations::writeStaged(const std::filesystem::path& path, std::in
     return ok && wav.good();
 }
 
-// Backup copy first, then the new version beside the file, renamed over it
-// once complete; the new file keeps the old one's permissions.
+// Backup copy first, then the new version, which replaces the file only once
+// complete and keeps its permissions.
 bool SoundFileOperations::replaceSoundFile(const std::filesystem::path& path, std::int32_t count)
 {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error) || !isWritableFile(path))
         return false;
-    std::filesystem::copy_file(path, withExtension(path, kBackupExtension),
-        std::filesystem::copy_options::overwrite_existing, error);
-    if (error)
-        return false;
-    const std::filesystem::path staging = withExtension(path, kStagingExtension);
-    bool replaced = writeStaged(staging, count);
-    if (replaced) {
-        std::filesystem::permissions(staging, std::filesystem::status(path, error).permissions(), error);
-        std::filesystem::rename(staging, path, error);
-        replaced = !error;
-    }
-    if (!replaced && std::filesystem::is_regular_file(staging, error))
-        std::filesystem::remove(staging, error);
-    return replaced;
+    return copyFileAtomically(path, withExtension(path, kBackupExtension)) && writeStaged(path, count);
 }
 
 } // namespace tiravel

@@ -18,8 +18,6 @@ inline constexpr const char* kSelectionFileName = "out.wav";
 inline constexpr const char* kFilterFileName = "filter.wav";
 // Extension of the copy kept of a sound file before it is rewritten.
 inline constexpr const char* kBackupExtension = ".~WA";
-// Extension of the new version of a sound file while it is being written.
-inline constexpr const char* kStagingExtension = ".~WT";
 // Sounds and selections shorter than this (samples) are never rewritten.
 inline constexpr std::int32_t kShortestRewrite = 10000;
 

@@ -17,6 +17,14 @@ constexpr TriText kSettingsMissing {
     "to tiravel4.ini in the data folder.",
     "Envío imposible: añada las líneas \"mail-server = <servidor>\" y \"mail-sender = <dirección>\" "
     "al archivo tiravel4.ini de la carpeta de datos."};
+constexpr TriText kNotEncrypted {
+    "Envoi refusé : le serveur %s ne propose pas de connexion chiffrée (STARTTLS), le mot de passe n'a pas été "
+    "envoyé. Pour un relais du réseau local uniquement, ajoutez la ligne \"mail-allow-plain = yes\" au fichier "
+    "tiravel4.ini.",
+    "Sending refused: the server %s offers no encrypted connection (STARTTLS), so the password was not sent. "
+    "For a relay on the local network only, add the line \"mail-allow-plain = yes\" to tiravel4.ini.",
+    "Envío rechazado: el servidor %s no ofrece conexión cifrada (STARTTLS), la contraseña no se ha enviado. "
+    "Solo para un relé de la red local, añada la línea \"mail-allow-plain = yes\" al archivo tiravel4.ini."};
 constexpr TriText kSendFailed {"L'envoi du message par %s a échoué : ", "Sending the message through %s failed: ",
     "El envío del mensaje por %s ha fallado: "};
 
@@ -28,11 +36,18 @@ std::string joined(const std::vector<std::string>& items)
     return text;
 }
 
-std::string sendFailedText(Language language, const std::string& server, const std::string& error)
+std::string withServer(const TriText& text, Language language, const std::string& server)
 {
-    std::string text = kSendFailed.in(language);
-    text.replace(text.find("%s"), 2, server);
-    return text + error;
+    std::string filled = text.in(language);
+    filled.replace(filled.find("%s"), 2, server);
+    return filled;
+}
+
+std::string sendFailedText(Language language, const std::string& server, const MailResult& result)
+{
+    if (result.notEncrypted)
+        return withServer(kNotEncrypted, language, server);
+    return withServer(kSendFailed, language, server) + result.error;
 }
 
 } // namespace
@@ -100,13 +115,14 @@ bool SpectrogramMail::send(const MailSettings& settings, std::string_view typedR
         return false;
     }
     const std::vector<std::string> recipients = mailRecipients(typedRecipients);
-    const MailServer server {settings.server, settings.port, settings.account, settings.password};
+    const MailServer server {settings.server, settings.port, settings.account, settings.password,
+        settings.allowPlain};
     memo_("Connect to " + settings.server);
     const MailResult result = client_.send(server, spectrogramMessage(settings, recipients, imagePath, today));
     memo_("Message sent to :");
     memo_(joined(recipients));
     if (!result.ok)
-        errors_.DisplayError(sendFailedText(language_, settings.server, result.error), kMailHeading);
+        errors_.DisplayError(sendFailedText(language_, settings.server, result), kMailHeading);
     return result.ok;
 }
 

@@ -58,9 +58,15 @@ constexpr TriText kUnsavedHint {"Vérifiez l'espace disque et les droits du doss
     "Check the disk space and the folder's permissions; the previous version is kept.",
     "Compruebe el espacio en disco y los permisos de la carpeta; se conserva la versión anterior."};
 constexpr TriText kRefusedName {"Nom de fiche refusé: ", "Record name refused: ", "Nombre de ficha rechazado: "};
-constexpr TriText kRefusedHint {"Tapez un nom simple qui commence par une lettre, sans \"/\", \"\\\" ni \"..\": la fiche est rangée dans le dossier des données.",
-    "Type a plain name that starts with a letter, without \"/\", \"\\\" or \"..\": the record is kept in the data folder.",
-    "Escriba un nombre simple que empiece por una letra, sin \"/\", \"\\\" ni \"..\": la ficha se guarda en la carpeta de datos."};
+constexpr TriText kRefusedHint {"Tapez un nom simple sur une ligne, qui commence par une lettre, sans \"/\", \"\\\" ni \"..\", de 250 octets au plus: la fiche est rangée dans le dossier des données.",
+    "Type a plain name on one line that starts with a letter, without \"/\", \"\\\" or \"..\", of 250 bytes at most: the record is kept in the data folder.",
+    "Escriba un nombre simple en una línea que empiece por una letra, sin \"/\", \"\\\" ni \"..\", de 250 bytes como máximo: la ficha se guarda en la carpeta de datos."};
+constexpr TriText kUnnamedRecord {"Fiche sans nom de patient: ", "Record without a patient name: ",
+    "Ficha sin nombre de paciente: "};
+constexpr TriText kUnnamedHint {
+    "Le nom du fichier doit commencer par le nom du patient avant tout \"-\" ou \".\"; renommez-le. Le fichier n'a pas été modifié.",
+    "The file's name must start with the patient's name before any \"-\" or \".\"; rename it. The file was not changed.",
+    "El nombre del archivo debe empezar por el nombre del paciente antes de cualquier \"-\" o \".\"; cámbielo. El archivo no se ha modificado."};
 constexpr TriText kNotErased {"La fiche n'a pas pu être effacée: ", "The record could not be erased: ",
     "No se pudo borrar la ficha: "};
 constexpr TriText kMissingTemplate {"Fichier introuvable: ", "File not found: ", "Archivo no encontrado: "};
@@ -68,6 +74,11 @@ constexpr TriText kClassificationLabel {"Classification", "Classification", "Cla
 constexpr TriText kChooseRecording {"Choisir un enregistrement de /a/", "Choose a recording of /a/",
     "Elegir una grabación de /a/"};
 constexpr TriText kSaveReport {"Enregistrer la fiche bilan", "Save the summary file", "Guardar la ficha balance"};
+
+std::string listedFileName(const QListWidgetItem& item)
+{
+    return item.data(Qt::UserRole).toByteArray().toStdString();
+}
 
 QString qs(const std::string& text)
 {
@@ -372,6 +383,9 @@ bool TFormPatient::report(const RecordOutcome& outcome)
     case RecordProblem::Unreadable:
         show(kUnreadableRecord, outcome.subject + " (" + outcome.reason + ")", text3(kUnreadableHint).toStdString());
         break;
+    case RecordProblem::Unnamed:
+        show(kUnnamedRecord, outcome.subject, text3(kUnnamedHint).toStdString());
+        break;
     case RecordProblem::NotErased:
         show(kNotErased, outcome.subject, "");
         break;
@@ -411,17 +425,21 @@ void TFormPatient::FormActivate()
     c_->FileListBox->setFocus();
 }
 
+// Each entry keeps the file's name as it is on disk: a name that is not
+// valid UTF-8 shows with replacement characters but still opens its file.
 void TFormPatient::refreshList()
 {
     c_->FileListBox->clear();
-    for (const std::string& name : c_->session->store().list())
-        c_->FileListBox->addItem(qs(name));
+    for (const std::string& name : c_->session->store().list()) {
+        auto* item = new QListWidgetItem(qs(name), c_->FileListBox);
+        item->setData(Qt::UserRole, QByteArray::fromStdString(name));
+    }
 }
 
 void TFormPatient::selectCurrentPatient()
 {
     for (int i = 0; i < c_->FileListBox->count(); ++i) {
-        if (c_->session->isOpen(c_->FileListBox->item(i)->text().toStdString())) {
+        if (c_->session->isOpen(listedFileName(*c_->FileListBox->item(i)))) {
             c_->FileListBox->setCurrentRow(i);
             return;
         }
@@ -434,7 +452,7 @@ void TFormPatient::FileListClick()
     const QListWidgetItem* item = c_->FileListBox->currentItem();
     if (!item)
         return;
-    const RecordOutcome outcome = c_->session->select(item->text().toStdString());
+    const RecordOutcome outcome = c_->session->select(listedFileName(*item));
     report(outcome);
     if (outcome.problem == RecordProblem::Unsaved)
         return;
@@ -505,7 +523,7 @@ void TFormPatient::sbErasePatientClick()
     const QListWidgetItem* item = c_->FileListBox->currentItem();
     if (!item || !item->isSelected())
         return;
-    const RecordOutcome outcome = c_->session->erase(item->text().toStdString());
+    const RecordOutcome outcome = c_->session->erase(listedFileName(*item));
     report(outcome);
     if (outcome.problem == RecordProblem::NotErased)
         return;

@@ -184,7 +184,8 @@ MailResult CurlMailClient::send(const MailServer& server, const MailMessage& mes
     CURL* c = curl.get();
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText.data());
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+    const bool loginNeedsEncryption = !server.account.empty() && !server.allowPlain;
+    curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(loginNeedsEncryption ? CURLUSESSL_ALL : CURLUSESSL_TRY));
     if (!options_.caFile.empty())
         curl_easy_setopt(c, CURLOPT_CAINFO, options_.caFile.c_str());
     if (!server.account.empty()) {
@@ -200,8 +201,10 @@ MailResult CurlMailClient::send(const MailServer& server, const MailMessage& mes
     curl_easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(options_.totalTimeout.count()));
     const CURLcode code = curl_easy_perform(c);
     if (code == CURLE_OK)
-        return {true, {}};
-    return {false, errorText[0] != '\0' ? std::string(errorText.data()) : std::string(curl_easy_strerror(code))};
+        return {true, {}, false};
+    if (code == CURLE_USE_SSL_FAILED && loginNeedsEncryption)
+        return {false, "the server offers no encrypted connection (STARTTLS); the login was not sent", true};
+    return {false, errorText[0] != '\0' ? std::string(errorText.data()) : std::string(curl_easy_strerror(code)), false};
 }
 
 } // namespace tiravel

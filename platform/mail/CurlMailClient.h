@@ -9,7 +9,9 @@ namespace tiravel {
 
 // Sends mail with libcurl: smtp://host:port, STARTTLS whenever the server
 // offers it, login only when an account is given, a MIME message with a
-// UTF-8 text body and the attachment in base64 under its file name.
+// UTF-8 text body and the attachment in base64 under its file name. With an
+// account, a server that offers no STARTTLS is left before the login unless
+// the server allows plain connections.
 class CurlMailClient final : public MailClient {
 public:
     struct Options {

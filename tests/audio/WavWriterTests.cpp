@@ -1,5 +1,7 @@
 #include "audio/WavReader.h"
 #include "audio/WavWriter.h"
+#include "core/AtomicFile.h"
+#include "support/RootProofFailures.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -90,8 +92,11 @@ TEST_F(WavWriterTest, HeaderFieldsFollowRateChannelsAndBits)
     }
 }
 
-TEST_F(WavWriterTest, SizesStayZeroUntilClose)
+// The samples go to a hidden file beside the name, with zero sizes; close
+// patches the sizes and only then puts the file in place of the previous one.
+TEST_F(WavWriterTest, SizesStayZeroUntilCloseAndThePreviousFileUntilThen)
 {
+    test::writeFile(path("open.wav"), {'o', 'l', 'd'});
     TWavFile wav(messages);
     bool ok = false;
     wav.open(path("open.wav"), 22050, ok, 1, 16);
@@ -102,15 +107,18 @@ TEST_F(WavWriterTest, SizesStayZeroUntilClose)
     wav.writeSamples(3, bytesWritten, samples.data());
     EXPECT_EQ(bytesWritten, 1u);  // 6 bytes / 4
 
-    auto bytes = test::readFile(path("open.wav"));
+    EXPECT_EQ(test::readFile(path("open.wav")), (std::vector<std::uint8_t> {'o', 'l', 'd'}));
+    auto bytes = test::readFile(temporaryPathFor(path("open.wav")));
     ASSERT_EQ(bytes.size(), 44u + 206u);
     EXPECT_EQ(get32At(bytes, kRiffSizeOffset), 36u);
     EXPECT_EQ(get32At(bytes, kDataSizeOffset), 0u);
 
     wav.close();
+    EXPECT_TRUE(wav.good());
     bytes = test::readFile(path("open.wav"));
     EXPECT_EQ(get32At(bytes, kRiffSizeOffset), 36u + 206u);
     EXPECT_EQ(get32At(bytes, kDataSizeOffset), 206u);
+    EXPECT_FALSE(std::filesystem::exists(temporaryPathFor(path("open.wav"))));
 }
 
 TEST_F(WavWriterTest, OpeningAgainOrDestroyingClosesWithSizes)
@@ -180,35 +188,45 @@ TEST_F(WavWriterTest, AReadOnlyFolderIsNotOk)
     }
 }
 
-TEST_F(WavWriterTest, AFullDiskShowsBothSaveErrors)
+TEST_F(WavWriterTest, AFullDiskShowsBothSaveErrorsAndKeepsThePreviousFile)
 {
-    if (!std::filesystem::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full";
+    const std::vector<std::uint8_t> previous = wavBytes(wave(5), 22050, 1, 16);
+    test::writeFile(path("full.wav"), previous);
     TWavFile wav(messages);
     bool ok = true;
-    wav.open("/dev/full", 22050, ok, 1, 16);
+    {
+        test::NoByteCanBeWritten fullDisk;
+        wav.open(path("full.wav"), 22050, ok, 1, 16);
+        const auto samples = wave(8);
+        std::uint32_t bytesWritten = 99;
+        wav.writeSamples(8, bytesWritten, samples.data());
+        EXPECT_EQ(bytesWritten, 0u);
+        wav.close();
+    }
     EXPECT_FALSE(ok);
+    EXPECT_FALSE(wav.good());
     ASSERT_EQ(messages.messages.size(), 2u);
     EXPECT_EQ(messages.messages[0].text, kGenerationError);
     EXPECT_EQ(messages.messages[0].heading, "Save error 1");
     EXPECT_EQ(messages.messages[1].text, kGenerationError);
     EXPECT_EQ(messages.messages[1].heading, "Save error 2");
-
-    const auto samples = wave(8);
-    std::uint32_t bytesWritten = 99;
-    wav.writeSamples(8, bytesWritten, samples.data());
-    EXPECT_EQ(bytesWritten, 0u);
-    wav.close();
-    EXPECT_FALSE(wav.good());
+    EXPECT_EQ(test::readFile(path("full.wav")), previous);
+    EXPECT_FALSE(std::filesystem::exists(temporaryPathFor(path("full.wav"))));
 }
 
+// A failed save says so and leaves what was there.
 TEST_F(WavWriterTest, WriteWav16MonoReportsFailures)
 {
     EXPECT_FALSE(writeWav16Mono(path("no-such-folder/out.wav"), wave(10), 22050));
-    if (std::filesystem::exists("/dev/full")) {
-        EXPECT_FALSE(writeWav16Mono("/dev/full", wave(10), 22050));
-        EXPECT_TRUE(std::filesystem::exists("/dev/full"));
+    const std::vector<std::uint8_t> previous = wavBytes(wave(5), 22050, 1, 16);
+    test::writeFile(path("out.wav"), previous);
+    bool written = true;
+    {
+        test::NoByteCanBeWritten fullDisk;
+        written = writeWav16Mono(path("out.wav"), wave(10), 22050);
     }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(test::readFile(path("out.wav")), previous);
 }
 
 TEST_F(WavWriterTest, WrittenFileReadsBack)

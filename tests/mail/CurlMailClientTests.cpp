@@ -111,6 +111,39 @@ TEST(CurlMailClientTest, StartTlsAndLogin)
     EXPECT_EQ(test::readFile(received / "attachment"), pictureBytes());
 }
 
+// A server without STARTTLS never receives the password, unless the
+// settings allow a plain connection (a relay on the local network); mail
+// without a login still goes.
+TEST(CurlMailClientTest, LoginIsNeverSentUnencryptedUnlessAllowed)
+{
+    TempFolder temp;
+    const std::filesystem::path picture = temp.path("image.bmp");
+    test::writeFile(picture, pictureBytes());
+    SmtpSink sink(temp.path("server"), SmtpSink::PlainLogin::Required);
+    ASSERT_GT(sink.port(), 0) << "the local SMTP server did not start";
+    CurlMailClient client = quickClient();
+    const auto port = static_cast<std::uint16_t>(sink.port());
+
+    const MailResult refused = client.send({"127.0.0.1", port, "tiravel", "secret12"}, pictureMessage(picture, "x"));
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.notEncrypted);
+    EXPECT_NE(refused.error.find("STARTTLS"), std::string::npos) << refused.error;
+    EXPECT_EQ(sink.logins(), "") << "the password crossed an unencrypted connection";
+
+    const MailResult failed = client.send({"127.0.0.1", port, "", ""}, pictureMessage(picture, "x"));
+    EXPECT_FALSE(failed.ok) << "this server requires a login";
+    EXPECT_FALSE(failed.notEncrypted);
+
+    const MailResult sent =
+        client.send({"127.0.0.1", port, "tiravel", "secret12", true}, pictureMessage(picture, "relay"));
+    ASSERT_TRUE(sent.ok) << sent.error;
+    const std::filesystem::path received = sink.waitForMessage(1);
+    ASSERT_FALSE(received.empty());
+    EXPECT_EQ(fileText(received / "tls"), "no");
+    EXPECT_EQ(fileText(received / "login"), "tiravel");
+    EXPECT_EQ(fileText(received / "subject"), "relay");
+}
+
 // Failures come back as an error text, quickly, never as a hang.
 TEST(CurlMailClientTest, FailuresGiveAnErrorText)
 {

@@ -37,6 +37,7 @@ TEST_P(MailSettingsTest, ReadsTheMailLines)
     EXPECT_EQ(read.sender, expected.sender);
     EXPECT_EQ(read.replyTo, expected.replyTo);
     EXPECT_EQ(read.signature, expected.signature);
+    EXPECT_EQ(read.allowPlain, expected.allowPlain);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, MailSettingsTest,
@@ -66,6 +67,10 @@ INSTANTIATE_TEST_SUITE_P(Files, MailSettingsTest,
             kStartLines + "mail-port = 0\nmail-port = 70000\nmail-port = 25a\nmail-port = -1\nmail-port =\n", {}},
         SettingsCase {"LaterLinesWin", kStartLines + "mail-port = 465\nmail-port = 2525\n",
             {"", 2525, "", "", "", "", ""}},
+        // Only an explicit "yes" lets the login go without encryption.
+        SettingsCase {"PlainAllowed", kStartLines + "mail-allow-plain = yes\n", {"", 25, "", "", "", "", "", true}},
+        SettingsCase {"PlainNotAllowedByOtherWords",
+            kStartLines + "mail-allow-plain = yes\nmail-allow-plain = YES please\nmail-allow-plain = oui\n", {}},
         SettingsCase {"ValueKeepsInnerEqualsAndUtf8", kStartLines + "mail-signature = Pépé = thérapeute\n",
             {"", 25, "", "", "", "", "Pépé = thérapeute"}}),
     [](const ::testing::TestParamInfo<SettingsCase>& info) { return std::string(info.param.name); });

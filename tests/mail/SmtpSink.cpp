@@ -57,12 +57,25 @@ pid_t spawn(const std::vector<std::string>& arguments, int stdinRead, int stdinW
 SmtpSink::SmtpSink(const std::filesystem::path& folder, const std::optional<Tls>& tls)
     : folder_(folder)
 {
+    start(tls ? std::vector<std::string> {tls->certificate.string(), tls->key.string()} : std::vector<std::string> {});
+}
+
+SmtpSink::SmtpSink(const std::filesystem::path& folder, PlainLogin login)
+    : folder_(folder)
+{
+    start(login == PlainLogin::Required ? std::vector<std::string> {"--plain-login"} : std::vector<std::string> {});
+}
+
+std::string SmtpSink::logins() const
+{
+    return fileText(folder_ / "logins");
+}
+
+void SmtpSink::start(std::vector<std::string> options)
+{
     std::filesystem::create_directories(folder_);
     std::vector<std::string> arguments = {TIRAVEL_PYTHON, TIRAVEL_SMTP_SINK, folder_.string()};
-    if (tls) {
-        arguments.push_back(tls->certificate.string());
-        arguments.push_back(tls->key.string());
-    }
+    arguments.insert(arguments.end(), options.begin(), options.end());
     int pipeEnds[2];
     if (pipe2(pipeEnds, O_CLOEXEC) != 0)
         return;

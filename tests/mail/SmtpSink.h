@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 #include <sys/types.h>
 
 namespace tiravel::test {
@@ -18,18 +19,26 @@ public:
         std::filesystem::path key;
     };
 
+    // Without TLS: whether the server requires a login over the plain
+    // connection, as a relay on a local network may.
+    enum class PlainLogin { No, Required };
+
     SmtpSink(const std::filesystem::path& folder, const std::optional<Tls>& tls = std::nullopt);
+    SmtpSink(const std::filesystem::path& folder, PlainLogin login);
     ~SmtpSink();
     SmtpSink(const SmtpSink&) = delete;
     SmtpSink& operator=(const SmtpSink&) = delete;
 
     // 0 when the server did not start.
     int port() const { return port_; }
+    // The accounts of every login attempt, one a line.
+    std::string logins() const;
     // The folder of message number n (from 1), once complete; empty when it
     // has not arrived within the timeout.
     std::filesystem::path waitForMessage(int n, std::chrono::seconds timeout = std::chrono::seconds(10)) const;
 
 private:
+    void start(std::vector<std::string> options);
     void stop();
 
     std::filesystem::path folder_;

@@ -118,6 +118,47 @@ TEST_F(MailFixture, FailureIsShownWithServerAndReason)
     EXPECT_EQ(errors.errors[0].heading, "Email");
 }
 
+struct NotEncryptedCase {
+    const char* name;
+    Language language;
+    const char* start;
+};
+
+class NotEncryptedMailTest : public ::testing::TestWithParam<NotEncryptedCase> {};
+
+// A server that offers no encryption gets no password: the user reads why,
+// in the program's language, and the one setting that allows it.
+TEST_P(NotEncryptedMailTest, SaysWhyAndHowToAllowALocalRelay)
+{
+    ScriptedMailClient client;
+    client.answer = {false, "the server offers no encrypted connection (STARTTLS); the login was not sent", true};
+    test::RecordingErrorReporter errors;
+    SpectrogramMail mail(client, errors, [](const std::string&) {}, GetParam().language);
+    EXPECT_FALSE(mail.send(configured(), "patient@example.org", "/data/image-x.bmp", "01/02/2024"));
+    ASSERT_EQ(errors.errors.size(), 1u);
+    const std::string& text = errors.errors[0].text;
+    EXPECT_EQ(text.rfind(GetParam().start, 0), 0u) << text;
+    for (const char* part : {"smtp.example.org", "STARTTLS", "\"mail-allow-plain = yes\"", "tiravel4.ini"})
+        EXPECT_NE(text.find(part), std::string::npos) << part << " missing from: " << text;
+    ASSERT_EQ(client.servers.size(), 1u);
+    EXPECT_FALSE(client.servers[0].allowPlain);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, NotEncryptedMailTest,
+    ::testing::Values(NotEncryptedCase {"French", Language::French, "Envoi refusé : le serveur"},
+        NotEncryptedCase {"English", Language::English, "Sending refused: the server"},
+        NotEncryptedCase {"Spanish", Language::Spanish, "Envío rechazado: el servidor"}),
+    [](const ::testing::TestParamInfo<NotEncryptedCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MailFixture, AllowedPlainConnectionReachesTheClient)
+{
+    MailSettings settings = configured();
+    settings.allowPlain = true;
+    ASSERT_TRUE(mail.send(settings, "patient@example.org", "/data/image-x.bmp", "01/02/2024"));
+    ASSERT_EQ(client.servers.size(), 1u);
+    EXPECT_TRUE(client.servers[0].allowPlain);
+}
+
 TEST(MailRecipientsTest, SplitsOnSpacesCommasAndSemicolons)
 {
     EXPECT_EQ(mailRecipients(" a@b.org, c@d.org;e@f.org\r\n"),

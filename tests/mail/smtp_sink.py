@@ -1,12 +1,15 @@
 """A local SMTP server for the mail tests.
 
-Usage: smtp_sink.py FOLDER [CERT KEY]
+Usage: smtp_sink.py FOLDER [CERT KEY | --plain-login]
 
 Listens on 127.0.0.1 on a free port and writes that port to FOLDER/port.
 Each message received is parsed and stored as FOLDER/msg-N/ with one file
 per field (subject, body, from, to, reply-to, date, rcpt, attachment-name,
 attachment, tls, login). With CERT and KEY the server offers STARTTLS,
-refuses mail without it and requires a login. The server stops when its
+refuses mail without it and requires a login. With --plain-login it offers
+no STARTTLS but requires a login over the plain connection, as a relay on a
+local network may. Every login attempt is appended to FOLDER/logins, whether
+it succeeds or not. The server stops when its
 standard input closes, or after two minutes at most.
 """
 import email
@@ -65,6 +68,8 @@ class Sink:
 
 
 def authenticate(server, session, envelope, mechanism, auth_data):
+    with open(os.path.join(sys.argv[1], "logins"), "ab") as logins:
+        logins.write(getattr(auth_data, "login", b"?") + b"\n")
     if isinstance(auth_data, LoginPassword) and auth_data.login == ACCOUNT and auth_data.password == PASSWORD:
         return AuthResult(success=True, auth_data=auth_data.login)
     return AuthResult(success=False, handled=False)
@@ -74,7 +79,9 @@ def main():
     folder = sys.argv[1]
     port = free_port()
     options = {}
-    if len(sys.argv) == 4:
+    if len(sys.argv) == 3 and sys.argv[2] == "--plain-login":
+        options = dict(authenticator=authenticate, auth_required=True, auth_require_tls=False)
+    elif len(sys.argv) == 4:
         context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
         context.load_cert_chain(sys.argv[2], sys.argv[3])
         options = dict(tls_context=context, require_starttls=True, authenticator=authenticate,

@@ -221,6 +221,24 @@ TEST_F(RecordSession, UnreadableRecordLeavesTheOpenRecordAndTheFileAlone)
     EXPECT_EQ(fileText(dataFolder / "abime.rtf"), "ceci n'est pas une fiche");
 }
 
+// A listed file whose name gives no patient name ("-dupont.rtf") would be
+// opened under an empty name that is never saved on leave: the changes
+// made to it would be lost. It is not opened; the open record stays.
+TEST_F(RecordSession, RecordWithoutAPatientNameIsNotOpened)
+{
+    ASSERT_TRUE(session.start().ok());
+    ASSERT_TRUE(session.saveAs("dupont").ok());
+    editor.type("ligne de Dupont");
+    std::ofstream(dataFolder / "-tiret.rtf") << "{\\rtf1 Nom: tiret\\par}";
+
+    const RecordOutcome outcome = session.select("-tiret.rtf");
+    EXPECT_EQ(outcome.problem, RecordProblem::Unnamed);
+    EXPECT_EQ(outcome.subject, "-tiret.rtf");
+    EXPECT_EQ(session.name(), "dupont");
+    EXPECT_TRUE(contains(editor.lines(), "ligne de Dupont"));
+    EXPECT_EQ(fileText(dataFolder / "-tiret.rtf"), "{\\rtf1 Nom: tiret\\par}");
+}
+
 TEST_F(RecordSession, RefusedNameChangesNothing)
 {
     ASSERT_TRUE(session.start().ok());

@@ -8,6 +8,7 @@
 #include "patient/RtfWriter.h"
 #include "patient/ui/PatientFileDialogs.h"
 #include "patient/ui/TFormPatient.h"
+#include "support/TestNames.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -429,6 +430,102 @@ TEST_F(PatientWindow, LanguageSwitchKeepsTheOpenRecord)
     window.FormCreate();
     EXPECT_TRUE(contains(window.documentLines(), "notes en cours"));
     EXPECT_EQ(control<QPushButton>("sbNew").text(), "Blank record");
+}
+
+std::string longUtf8Name(std::size_t bytes)
+{
+    std::string name;
+    while (name.size() + 2 <= bytes)
+        name += "é";
+    return name.size() < bytes ? name + "a" : name;
+}
+
+struct TypedNameCase {
+    const char* name;
+    std::string typed;
+    std::string file; // empty: refused
+};
+
+class PatientWindowTypedName : public PatientWindow, public ::testing::WithParamInterface<TypedNameCase> {};
+
+// A typed name either keeps the record under a file of that name, which the
+// list shows and the next leaving saves to, or is refused with a message and
+// changes nothing.
+TEST_P(PatientWindowTypedName, KeepsTheRecordOrIsRefused)
+{
+    const TypedNameCase& c = GetParam();
+    saveAs(c.typed);
+    window.appendPatientLine("ligne à garder");
+    if (c.file.empty()) {
+        const auto* error = lastError();
+        ASSERT_NE(error, nullptr);
+        EXPECT_TRUE(error->line1.startsWith("Nom de fiche refusé: ")) << error->line1.toStdString();
+        EXPECT_EQ(control<QLabel>("LabelActive").text(), "nouveau");
+        EXPECT_TRUE(listed().empty());
+        return;
+    }
+    EXPECT_EQ(lastError(), nullptr);
+    EXPECT_EQ(listed(), std::vector<std::string> {c.file});
+    window.sbQuitClick();
+    EXPECT_TRUE(contains(recordLines(c.file), "ligne à garder"));
+    EXPECT_EQ(listed(), std::vector<std::string> {c.file});
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, PatientWindowTypedName,
+    ::testing::Values(TypedNameCase {"Quotes", "o'brien \"jr\"", "o'brien \"jr\".RTF"},
+        TypedNameCase {"Semicolons", "dupont;martin;", "dupont;martin;.RTF"},
+        TypedNameCase {"Newline", "dupont\nmartin", ""}, TypedNameCase {"LeadingDashes", "--help", ""},
+        TypedNameCase {"LongestThatFits", longUtf8Name(251), longUtf8Name(251) + ".RTF"},
+        TypedNameCase {"TooLong", longUtf8Name(252), ""}),
+    test::namedBy([](const TypedNameCase& c) { return c.name; }));
+
+// Record files put in the data folder by hand, under names the program
+// would never give: each opens its own file, or says why it cannot, and
+// erasing one leaves the others.
+TEST_F(PatientWindow, RecordsWithHostileFileNamesOpenTheirOwnFile)
+{
+    const std::vector<std::string> names = {"dup\xFF\xFEont.rtf", "dup\xFF\xFDont.rtf", "o'brien \"jr\".rtf",
+        "ligne\nsuivante.rtf", "-tiret.rtf"};
+    // The record's own line, in plain text whatever its file's name.
+    const auto marker = [&](const std::string& name) {
+        return "Nom: fiche " + std::to_string(std::find(names.begin(), names.end(), name) - names.begin());
+    };
+    for (const std::string& name : names)
+        writeRecord(name, {marker(name)});
+    saveAs("dupont");
+    window.appendPatientLine("note de Dupont");
+    window.FormActivate();
+    QListWidget& list = control<QListWidget>("FileListBox");
+    ASSERT_EQ(list.count(), 6);
+    const auto row = [&](const std::string& name) {
+        for (int i = 0; i < list.count(); ++i)
+            if (list.item(i)->data(Qt::UserRole).toByteArray().toStdString() == name)
+                return i;
+        return -1;
+    };
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const std::size_t shownBefore = program.presenter.shown.size();
+        ASSERT_GE(row(name), 0);
+        list.setCurrentRow(row(name));
+        window.FileListClick();
+        if (name == "-tiret.rtf") {
+            ASSERT_GT(program.presenter.shown.size(), shownBefore);
+            EXPECT_TRUE(lastError()->line1.startsWith("Fiche sans nom de patient: -tiret.rtf"))
+                << lastError()->line1.toStdString();
+            continue;
+        }
+        EXPECT_EQ(program.presenter.shown.size(), shownBefore);
+        EXPECT_TRUE(contains(window.documentLines(), marker(name)));
+    }
+    EXPECT_TRUE(contains(recordLines("dupont.RTF"), "note de Dupont"));
+
+    list.setCurrentRow(row("dup\xFF\xFEont.rtf"));
+    window.sbErasePatientClick();
+    EXPECT_EQ(list.count(), 5);
+    EXPECT_EQ(row("dup\xFF\xFEont.rtf"), -1);
+    for (const std::string& name : {names[1], names[2], names[3], names[4]})
+        EXPECT_TRUE(contains(recordLines(name), marker(name))) << name;
 }
 
 class EnglishPatientWindow : public PatientWindow {

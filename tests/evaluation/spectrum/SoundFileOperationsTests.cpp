@@ -2,6 +2,7 @@
 // filters, the files written for listening, the rewrite of the sound file
 // with its backup copy, and what the names and edits of the screen give.
 #include "audio/WavReader.h"
+#include "core/AtomicFile.h"
 #include "evaluation/spectrum/EvaluationEdits.h"
 #include "evaluation/spectrum/FormantZones.h"
 #include "evaluation/spectrum/QuietFileOffer.h"
@@ -309,7 +310,7 @@ TEST(SoundFileRewrite, FilterKeepsABackupAndReloadsTheHighPassedSound)
     const double voice = 6000 / 500.0;
     EXPECT_LT(amplitudeAt(screen.state->soundBuffer, 30), 0.2 * hum);
     EXPECT_NEAR(amplitudeAt(screen.state->soundBuffer, 200), voice, 0.1 * voice); // gain reset to 1
-    EXPECT_FALSE(fs::exists(screen.folder.path("voix.~WT")));
+    EXPECT_FALSE(fs::exists(temporaryPathFor(path)));
 }
 
 TEST(SoundFileRewrite, GainButtonsScaleTheWholeFileAndClampLoudSamples)
@@ -409,7 +410,7 @@ protected:
         EXPECT_FALSE(rewritten);
         EXPECT_EQ(test::readFile(path), original);
         EXPECT_TRUE(screen.reloads.empty());
-        EXPECT_FALSE(fs::is_regular_file(screen.folder.path("voix.~WT")));
+        EXPECT_FALSE(fs::is_regular_file(temporaryPathFor(path)));
     }
     bool isRoot() const { return geteuid() == 0; }
 
@@ -420,7 +421,7 @@ protected:
 
 TEST_F(FailedRewrite, WhenTheNewFileCannotBeCreatedTheBackupIsMadeAndTheFileKept)
 {
-    fs::create_directory(screen.folder.path("voix.~WT"));
+    fs::create_directory(temporaryPathFor(path));
     expectUntouched();
     EXPECT_EQ(test::readFile(screen.folder.path("voix.~WA")), original);
 }
