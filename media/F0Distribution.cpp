@@ -62,7 +62,8 @@ F0Distribution computeF0Distribution(const StatisticsTable& table, const F0Selec
 {
     F0Distribution result;
     std::vector<double> kept;
-    for (const StatisticsRow& row : table.rows) {
+    for (std::size_t r = 0; r < table.rows.size(); ++r) {
+        const StatisticsRow& row = table.rows[r];
         double f0 = 0;
         if (!readCell(row[static_cast<std::size_t>(selection.sourceColumn)], 0, 1000, f0))
             break;
@@ -75,6 +76,7 @@ F0Distribution computeF0Distribution(const StatisticsTable& table, const F0Selec
         result.women += gender == F0Gender::Women ? 1 : 0;
         result.children += gender == F0Gender::Children ? 1 : 0;
         kept.push_back(f0);
+        result.keptRows.push_back(static_cast<int>(r));
         const int bin = roundEven(f0 / 10.0);
         if (bin >= 1 && bin < F0Distribution::kBins)
             result.probability[static_cast<std::size_t>(bin)] += 1;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string_view>
+#include <vector>
 
 namespace tiravel {
 
@@ -27,6 +28,7 @@ struct F0Distribution {
     double mean = 0;
     double deviation = 0; // of the population
     std::array<double, kBins> probability{};
+    std::vector<int> keptRows; // table rows kept, in order
 };
 
 // Rows are read from the first one until a row whose F0 is not a number.

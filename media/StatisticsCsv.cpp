@@ -9,12 +9,12 @@ namespace {
 
 constexpr int kWrittenColumns = 16; // columns 0..15
 
-std::string quotedName(const std::string& name)
+std::string quotedCell(const std::string& cell)
 {
-    if (name.find_first_of(";\"\r\n") == std::string::npos)
-        return name;
+    if (cell.find_first_of(";\"\r\n") == std::string::npos)
+        return cell;
     std::string quoted = "\"";
-    for (const char c : name)
+    for (const char c : cell)
         quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
     return quoted + "\"";
 }
@@ -67,11 +67,11 @@ void writeStatisticsCsv(const StatisticsTable& table, Language language, std::os
 {
     out << statisticsCsvHeader(language) << "\r\n";
     for (const StatisticsRow& row : table.rows) {
-        out << quotedName(row[StatColumn::File]) << ';';
+        out << quotedCell(row[StatColumn::File]) << ';';
         for (int column = 1; column < kWrittenColumns; ++column) {
             std::string cell = row[static_cast<std::size_t>(column)];
             std::replace(cell.begin(), cell.end(), '.', ',');
-            out << cell << ';';
+            out << quotedCell(cell) << ';';
         }
         out << "\r\n";
     }

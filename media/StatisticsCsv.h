@@ -11,8 +11,8 @@ namespace tiravel {
 // The statistics table as a semicolon-separated file for a spreadsheet:
 // a header line of the language, then columns 0..15 of each row, each cell
 // followed by ";", with decimal commas in columns 1..15 (the auto-evaluation
-// column is not written). Lines end with CR LF. A file name holding ";",
-// a quote or a line break is quoted, its quotes doubled.
+// column is not written). Lines end with CR LF. A cell holding ";", a
+// quote or a line break (a file name may) is quoted, its quotes doubled.
 std::string statisticsCsvHeader(Language language);
 void writeStatisticsCsv(const StatisticsTable& table, Language language, std::ostream& out);
 // False when the file cannot be written completely.
