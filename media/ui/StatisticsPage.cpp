@@ -127,8 +127,10 @@ Plot plotIn(const QImage& image, double xMax, double yMax)
     return {area, xMax, yMax};
 }
 
+// The grid, the frame, the numbers of both axes (none along x when
+// xDecimals is negative) and the axis titles.
 void drawAxes(QPainter& p, const Plot& plot, double xStep, double yStep, const QString& xTitle,
-    const QString& yTitle, int decimals)
+    const QString& yTitle, int xDecimals, int yDecimals)
 {
     p.setPen(QColor(225, 225, 225));
     for (double v = xStep; v <= plot.xMax + 1e-9; v += xStep)
@@ -137,11 +139,11 @@ void drawAxes(QPainter& p, const Plot& plot, double xStep, double yStep, const Q
         p.drawLine(plot.area.left(), plot.y(v), plot.area.right(), plot.y(v));
     p.setPen(Qt::black);
     p.drawRect(plot.area);
-    for (double v = 0; v <= plot.xMax + 1e-9; v += xStep)
-        p.drawText(QRect(plot.x(v) - 30, plot.area.bottom() + 4, 60, 16), Qt::AlignHCenter, fixed(v, decimals));
+    for (double v = 0; xDecimals >= 0 && v <= plot.xMax + 1e-9; v += xStep)
+        p.drawText(QRect(plot.x(v) - 30, plot.area.bottom() + 4, 60, 16), Qt::AlignHCenter, fixed(v, xDecimals));
     for (double v = 0; v <= plot.yMax + 1e-9; v += yStep)
         p.drawText(QRect(0, plot.y(v) - 8, plot.area.left() - 6, 16), Qt::AlignRight | Qt::AlignVCenter,
-            fixed(v, decimals));
+            fixed(v, yDecimals));
     p.drawText(QRect(plot.area.left(), plot.area.bottom() + 22, plot.area.width(), 18), Qt::AlignHCenter, xTitle);
     p.save();
     p.translate(12, plot.area.center().y());
@@ -688,7 +690,7 @@ void StatisticsPage::showTable()
     stringData_->setHorizontalHeaderLabels(header);
     for (int row = 0; row < static_cast<int>(table_.rows.size()); ++row)
         showRow(row);
-    stringData_->resizeColumnToContents(StatColumn::File);
+    stringData_->resizeColumnsToContents();
 }
 
 void StatisticsPage::showRow(int row)
@@ -734,11 +736,26 @@ void StatisticsPage::takeRecording(int index, const RecordingAnalysis& analysis)
     }
 }
 
+void StatisticsPage::tableOfTheList()
+{
+    bool same = static_cast<int>(table_.rows.size()) == fileList_->count();
+    for (int i = 0; same && i < fileList_->count(); ++i)
+        same = table_.rows[static_cast<std::size_t>(i)][StatColumn::File] == fileList_->item(i)->text().toStdString();
+    if (same)
+        return;
+    std::vector<std::string> names;
+    for (int i = 0; i < fileList_->count(); ++i)
+        names.push_back(fileList_->item(i)->text().toStdString());
+    table_.reset(language(), names);
+    showTable();
+}
+
 void StatisticsPage::DoComputeStatsOn(int index)
 {
     const QListWidgetItem* item = fileList_->item(index);
     if (item == nullptr)
         return;
+    tableOfTheList();
     const std::string path = (folder_ / item->text().toStdString()).string();
     lastPlayedFile_ = path;
     auto state = std::make_unique<AnalysisState>();
@@ -759,6 +776,7 @@ void StatisticsPage::sbComputeAllClick()
         sbComputeAll_->setChecked(false);
         return;
     }
+    tableOfTheList();
     longTerm_->clear();
     sbComputeAll_->setText("0 %");
     labelWait_->show();
@@ -788,6 +806,7 @@ void StatisticsPage::finishComputeAll()
     labelWait_->hide();
     sbComputeAll_->setChecked(false);
     sbComputeAll_->setText(text(kComputeAll));
+    stringData_->resizeColumnsToContents();
     redrawView();
     if (!run_.failures().empty()) {
         const TriText title = {"Fichiers illisibles", "Unreadable files", "Archivos ilegibles"};
@@ -892,7 +911,7 @@ void StatisticsPage::drawF0()
     if (c.radioF0->checkedId() == 0) {
         // F0 against age, one colour per category.
         const Plot plot = plotIn(image, 100, 500);
-        drawAxes(p, plot, 10, 50, text({"Age", "Age", "Edad"}), text(kF0Axis), 0);
+        drawAxes(p, plot, 10, 50, text({"Age", "Age", "Edad"}), text(kF0Axis), 0, 0);
         for (int r : d.keptRows) {
             const StatisticsRow& row = table_.rows[static_cast<std::size_t>(r)];
             double age = 0, f0 = 0;
@@ -909,7 +928,7 @@ void StatisticsPage::drawF0()
             highest = std::max(highest, probability);
         const double yMax = std::ceil(highest * 10) / 10;
         const Plot plot = plotIn(image, 600, yMax);
-        drawAxes(p, plot, 100, stepFor(yMax), text(kF0Axis), text(kProbability), yMax < 1 ? 1 : 0);
+        drawAxes(p, plot, 100, stepFor(yMax), text(kF0Axis), text(kProbability), 0, yMax < 1 ? 2 : 1);
         for (int bin = 1; bin < F0Distribution::kBins && bin * 10 <= 600; ++bin) {
             const double probability = d.probability[static_cast<std::size_t>(bin)];
             if (probability <= 0)
@@ -945,7 +964,8 @@ void StatisticsPage::drawCorrelation()
     image.fill(Qt::white);
     QPainter p(&image);
     const Plot plot = plotIn(image, scaleX.maximum, scaleY.maximum);
-    drawAxes(p, plot, scaleX.gridStep, scaleY.gridStep, c.comboX->currentText(), c.comboY->currentText(), 1);
+    drawAxes(p, plot, scaleX.gridStep, scaleY.gridStep, c.comboX->currentText(), c.comboY->currentText(),
+        scaleX.gridStep < 1 ? 1 : 0, scaleY.gridStep < 1 ? 1 : 0);
     p.setClipRect(plot.area.adjusted(0, 0, 1, 1));
     for (const CorrelationPoint& point : r.points) {
         const int x = plot.x(point.x);
@@ -975,7 +995,8 @@ void StatisticsPage::drawIndicators()
     QPainter p(&image);
     const int files = static_cast<int>(table_.rows.size());
     const Plot plot = plotIn(image, std::max(1, files), yMax);
-    drawAxes(p, plot, std::max(1.0, stepFor(files)), stepFor(yMax), text(kTabs[3]), QString(), 0);
+    const double yStep = stepFor(yMax);
+    drawAxes(p, plot, std::max(1.0, stepFor(files)), yStep, QString(), QString(), -1, yStep < 1 ? 1 : 0);
     p.setPen(QColor(230, 120, 120));
     p.drawLine(plot.area.left(), plot.y(1.0), plot.area.right(), plot.y(1.0)); // the norm
     const int slot = std::max(1, plot.area.width() / std::max(1, files));
@@ -995,7 +1016,7 @@ void StatisticsPage::drawIndicators()
             const std::string& name = table_.rows[static_cast<std::size_t>(row)][StatColumn::File];
             const std::string label = c.checkDateOnly->isChecked() ? dateInName(name) : name.substr(0, 6);
             p.setPen(QColor(110, 110, 110));
-            p.drawText(plot.area.left() + row * slot + 1, plot.area.bottom() + 30, utf8(label));
+            p.drawText(plot.area.left() + row * slot + 1, plot.area.bottom() + 16, utf8(label));
         }
     }
     QString statistics = text({"Fichiers: ", "Files: ", "Archivos: "}) + QString::number(files);
@@ -1056,7 +1077,7 @@ void StatisticsPage::drawLongTerm()
         p.drawText(plot.x((z.f1Low + z.f1High) / 2) - 6, plot.area.top() + 14, "F1");
         p.drawText(plot.x((z.f1High + z.f2High) / 2) - 6, plot.area.top() + 14, "F2");
     }
-    drawAxes(p, plot, 1000, 10, "Frequency", "Ampitude", 0);
+    drawAxes(p, plot, 1000, 10, "Frequency", "Ampitude", 0, 0);
     p.setClipRect(plot.area.adjusted(0, 0, 1, 1));
     const double binHz = 22050.0 / 1024;
     const auto drawCurve = [&](const LongTermSpectra::Curve& curve, const QPen& pen) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 class QButtonGroup;
@@ -104,6 +105,9 @@ private:
     void buildLongTerm(QWidget& page);
     void setTexts();
     void showTable();
+    // A table read from a CSV file holds other rows than the folder's list:
+    // computing a file of the list starts again from the list's table.
+    void tableOfTheList();
     void showRow(int row);
     void showIndicatorLabels(const RecordingStatistics& recording);
     void takeRecording(int index, const RecordingAnalysis& analysis);

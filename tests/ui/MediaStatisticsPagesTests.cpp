@@ -344,6 +344,22 @@ TEST_F(StatisticsPages, ViewsOfAKnownTable)
     EXPECT_EQ(first.rfind("Correlation 5 files\tAttaque\t", 0), 0u);
 }
 
+TEST_F(StatisticsPages, ComputingAFileAfterReadingACsvFillsTheFoldersTableNotTheReadOne)
+{
+    writeVoice("stats", "a_1210F45.wav", voice(220, 0.02, 2));
+    chosenCsv = program.installation.root() / "known.csv";
+    writeKnownCsv(*chosenCsv);
+    page.PageMediathequeChange();
+    page.sbReadDataClick();
+    ASSERT_EQ(page.table().rows.size(), 5u);
+
+    page.FileListBoxStats().setCurrentRow(0);
+    ASSERT_EQ(page.table().rows.size(), 1u);
+    EXPECT_EQ(cell(0, StatColumn::File), "a_1210F45.wav");
+    EXPECT_NE(cell(0, StatColumn::Attack), "");
+    EXPECT_EQ(lastPlayed, (folder("stats") / "a_1210F45.wav").string());
+}
+
 TEST_F(StatisticsPages, ClassificationListAndAnEmptyOne)
 {
     EXPECT_EQ(page.control<QComboBox>("ComboF0Patho").itemText(0).toStdString(), "0012-Nodule");
