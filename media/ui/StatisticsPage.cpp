@@ -20,6 +20,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -316,8 +317,10 @@ StatisticsPage::StatisticsPage(const WindowContext& context, std::string& lastPl
         connect(check, &QCheckBox::toggled, this, [this] { redrawView(); });
     for (QLineEdit* edit : {c_->editOffsetX, c_->editOffsetY, c_->editScaleY, c_->editXLT, c_->editYLT})
         connect(edit, &QLineEdit::editingFinished, this, [this] { redrawView(); });
-    for (PaintBox* box : {c_->imageF0, c_->imageCorr, c_->imageIndicators, c_->imageLT})
+    for (PaintBox* box : {c_->imageF0, c_->imageCorr, c_->imageIndicators, c_->imageLT}) {
         box->setMinimumSize(300, 200);
+        box->installEventFilter(this);
+    }
 
     UpdateOptions();
 }
@@ -881,10 +884,11 @@ void StatisticsPage::redrawView()
 
 // --- Views ---------------------------------------------------------------------------------------------------
 
-void StatisticsPage::resizeEvent(QResizeEvent* event)
+bool StatisticsPage::eventFilter(QObject* watched, QEvent* event)
 {
-    QWidget::resizeEvent(event);
-    QTimer::singleShot(0, this, [this] { redrawView(); });
+    if (event->type() == QEvent::Resize && watched == pageStats_->currentWidget()->findChild<PaintBox*>())
+        redrawView();
+    return QWidget::eventFilter(watched, event);
 }
 
 void StatisticsPage::drawF0()

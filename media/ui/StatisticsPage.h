@@ -21,7 +21,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QResizeEvent;
+class QEvent;
 class QTabWidget;
 class QTableWidget;
 class QTimer;
@@ -91,7 +91,8 @@ public:
     }
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    // A view is redrawn at its new size when its paint box is resized.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Controls;

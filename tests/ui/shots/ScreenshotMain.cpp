@@ -415,11 +415,6 @@ void renderMediaPages(tiravel::Program& program, const std::string& suffix, cons
         statistics.redrawView();
         save(statistics, QSize(1280, 800), folder / ("media-statistics-" + std::to_string(tab + 1) + "-" + suffix + ".png"));
     }
-    // A smaller window: the views are redrawn at their new size once the
-    // layout has settled, as the event loop does in the program.
-    statistics.resize(900, 600);
-    statistics.layout()->activate();
-    QApplication::processEvents();
     save(statistics, QSize(900, 600), folder / ("media-statistics-900-" + suffix + ".png"));
 }
 
