@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs the speed benchmarks (not part of the tests): the analysis
-# engine and the voice measures, the headless analyser as a whole process,
+# engine and the voice measures, the statistics over a folder of 200
+# voices, the headless analyser as a whole process,
 # then the drawing of the real-time spectrum screen, of the breath and
 # articulation exercises with one animation step, of the landmark tool, and
 # the live updates and file analysis of the phonation-time tool and the
@@ -12,6 +13,8 @@ bash scripts/build.sh
 options=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true "$@")
 build/bench/engine_benchmarks "${options[@]}"
 build/bench/hostile_input_benchmarks "${options[@]}"
+# Each run analyses 200 twenty-second voices: one repetition is enough.
+build/bench/statistics_benchmarks "$@"
 bash scripts/bench-analyzer.sh build
 QT_QPA_PLATFORM=offscreen build/bench/spectrum_benchmarks "${options[@]}"
 QT_QPA_PLATFORM=offscreen build/bench/therapy_benchmarks "${options[@]}"

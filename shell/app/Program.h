@@ -112,6 +112,9 @@ public:
     SoundFileState& soundFiles() const { return *soundFiles_; }
     // The data folders; the start window sets the installation folder.
     DataFolders& folders() { return folders_; }
+    // What every window was given; for pages built on their own (the
+    // window tests, the screenshots). Valid once the windows are created.
+    const WindowContext& windowContext() const { return *context_; }
 
     // The windows in creation order.
     const std::vector<TiravelWindow*>& windows() const { return windows_; }

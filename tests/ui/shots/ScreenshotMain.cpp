@@ -1,5 +1,6 @@
 // Renders the menus, the start, About, error and patient windows, the
-// evaluation screen in expert mode and the four therapy exercises live in
+// evaluation screen in expert mode, the four therapy exercises live and the
+// database and statistics pages of the media library in
 // French, English and Spanish to PNG files, at the design size and at
 // 800 x 600, to look at them.
 #include "audio/ScriptedAudioInputDevice.h"
@@ -12,6 +13,10 @@
 #include "evaluation/ui/TFormProfil.h"
 #include "evaluation/ui/TFormReperes.h"
 #include "evaluation/ui/TFormTPM.h"
+#include "audio/SyntheticVoice.h"
+#include "audio/WavWriter.h"
+#include "media/ui/DatabasePage.h"
+#include "media/ui/StatisticsPage.h"
 #include "media/ui/TFormMedia.h"
 #include "media/ui/TFormSoundBiblio.h"
 #include "media/ui/TFormVideos.h"
@@ -36,6 +41,7 @@
 #include "therapy/ui/TFormTimbre.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QLineEdit>
@@ -486,8 +492,65 @@ void renderTimeViews(tiravel::TFormSpectrumRT& spectrum, const std::string& suff
     spectrum.TabIndicators().setCurrentIndex(0);
 }
 
+// The database and statistics pages on their own, over a small folder of
+// synthetic voices: the database with one recording chosen, and each tab
+// of the statistics after "Calculer tout".
+void renderMediaPages(tiravel::Program& program, const std::string& suffix, const std::filesystem::path& folder)
+{
+    using namespace tiravel;
+    struct Voice {
+        const char* name;
+        double f0, jitter, shimmer, noise;
+    };
+    const Voice voices[] = {{"DU001AE14_avant_1101F45.wav", 215, 0.012, 0.06, 0.04},
+        {"DU001AE19_apres_1101F45.wav", 225, 0.004, 0.03, 0.015}, {"MA002_0000H38.wav", 118, 0.002, 0.02, 0.01},
+        {"PB003HI60_1201H61.wav", 135, 0.02, 0.09, 0.08}, {"LC004_0000F27.wav", 232, 0.003, 0.02, 0.01},
+        {"RT005_siren_2100E09.wav", 290, 0.006, 0.04, 0.02}, {"SV006AE8_1103F52.wav", 190, 0.015, 0.07, 0.06},
+        {"JM007_0000H45.wav", 105, 0.004, 0.025, 0.012}};
+    for (const char* sub : {"stats", "database"}) {
+        const std::filesystem::path data = program.folders().path(sub);
+        std::filesystem::create_directories(data);
+        std::uint32_t seed = 1;
+        for (const Voice& v : voices) {
+            VoiceSpec spec;
+            spec.f0Hz = v.f0;
+            spec.seconds = 2.5;
+            spec.jitter = v.jitter;
+            spec.shimmer = v.shimmer;
+            spec.noiseLevel = v.noise;
+            spec.leadingSilenceSeconds = 0.2;
+            spec.seed = seed++;
+            writeWav16Mono((data / v.name).string(), synthesizeVoice(spec), 22050);
+        }
+    }
+    std::string lastPlayed;
+    DatabasePage database(program.windowContext(), lastPlayed);
+    database.resize(1100, 600);
+    database.PageMediathequeChange();
+    database.FileListBoxDB().setCurrentRow(0);
+    save(database, QSize(1100, 600), folder / ("media-database-" + suffix + ".png"));
+
+    StatisticsPage statistics(program.windowContext(), lastPlayed);
+    statistics.resize(1280, 800);
+    statistics.PageMediathequeChange();
+    statistics.sbComputeAll().setChecked(true);
+    statistics.sbComputeAllClick();
+    while (statistics.computing())
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    for (int tab = 0; tab < statistics.PageStats().count(); ++tab) {
+        statistics.PageStats().setCurrentIndex(tab);
+        if (tab == 4)
+            statistics.control<QButtonGroup>("RadioFormants").button(2)->setChecked(true);
+        statistics.grab();
+        statistics.redrawView();
+        save(statistics, QSize(1280, 800), folder / ("media-statistics-" + std::to_string(tab + 1) + "-" + suffix + ".png"));
+    }
+    save(statistics, QSize(900, 600), folder / ("media-statistics-900-" + suffix + ".png"));
+}
+
 void renderAll(tiravel::Program& program, const std::string& suffix, const std::filesystem::path& folder)
 {
+    renderMediaPages(program, suffix, folder);
     struct Shot {
         const char* name;
         QWidget* window;
