@@ -1,5 +1,8 @@
 #include "TFormSoundBiblio.h"
 
+#include "DatabasePage.h"
+#include "StatisticsPage.h"
+
 #include "evaluation/spectrum/LiveIndicators.h"
 #include "platform/SoundPlayer.h"
 #include "shell/DataFolders.h"
@@ -81,15 +84,16 @@ TFormSoundBiblio::TFormSoundBiblio(const WindowContext& context)
         else if (tab == SoundTab::Pathological)
             page = buildCommentedPage(tab, memoPatho_);
         else if (tab == SoundTab::Database)
-            page = pageDatabase_ = new QWidget;
+            page = pageDatabase_ = new DatabasePage(context, lastPlayedFile_);
         else if (tab == SoundTab::Statistics)
-            page = pageStatistics_ = new QWidget;
+            page = pageStatistics_ = new StatisticsPage(context, lastPlayedFile_);
         else
             page = buildSoundPage(tab);
         pages_->addTab(page, QString());
     }
     pageDatabase_->setObjectName("TabDataBase");
     pageStatistics_->setObjectName("TabStatistiques");
+    connect(pages_, &QTabWidget::currentChanged, this, &TFormSoundBiblio::PageControlChange);
 
     labelSynthetic_->setObjectName("LabelSynthetic");
     labelSynthetic_->setWordWrap(true);
@@ -200,6 +204,17 @@ void TFormSoundBiblio::FormCreate()
     sbSpectre_->setToolTip(text3(kSpectreHint));
     sbQuit_->setText(languageText(kTextClose));
     sbQuit_->setToolTip(languageText(kTextCloseHint));
+    pageDatabase_->UpdateOptions();
+    pageStatistics_->UpdateOptions();
+}
+
+// Opening the database or the statistics page shows its folder afresh.
+void TFormSoundBiblio::PageControlChange(int index)
+{
+    if (index == static_cast<int>(SoundTab::Database))
+        pageDatabase_->PageMediathequeChange();
+    else if (index == static_cast<int>(SoundTab::Statistics))
+        pageStatistics_->PageMediathequeChange();
 }
 
 QPushButton* TFormSoundBiblio::button(const std::string& name) const

@@ -16,6 +16,9 @@ class QTimer;
 
 namespace tiravel {
 
+class DatabasePage;
+class StatisticsPage;
+
 // The media library's sounds ("Sons de la médiathèque"): six tabs of
 // reference recordings, each button playing one WAV file of the media
 // folder, the altered and pathological voices with three lines of comment,
@@ -33,6 +36,7 @@ public:
     // and receives the three lines in order.
     void AddComment(int memo, const std::string& line1, const std::string& line2, const std::string& line3);
     void sbSpectreClick();
+    void PageControlChange(int index);
     void sbQuitClick();
     // While a long computation runs: LabelWait between red and yellow.
     void TimerWaitTimer();
@@ -50,8 +54,8 @@ public:
     QLabel& LabelWait() const { return *labelWait_; }
     QTimer& TimerWait() const { return *timerWait_; }
     // The pages of the database and the statistics.
-    QWidget& TabDataBase() const { return *pageDatabase_; }
-    QWidget& TabStatistics() const { return *pageStatistics_; }
+    DatabasePage& TabDataBase() const { return *pageDatabase_; }
+    StatisticsPage& TabStatistics() const { return *pageStatistics_; }
 
     // --- One handler per button --------------------------------------------------
     void sbAHommeClick() { soundClick("sbAHomme"); }
@@ -143,8 +147,8 @@ private:
     QTabWidget* pages_;
     QPlainTextEdit* memoAlter_ = nullptr;
     QPlainTextEdit* memoPatho_ = nullptr;
-    QWidget* pageDatabase_ = nullptr;
-    QWidget* pageStatistics_ = nullptr;
+    DatabasePage* pageDatabase_ = nullptr;
+    StatisticsPage* pageStatistics_ = nullptr;
     QLabel* labelSynthetic_;
     QLabel* labelWait_;
     QPushButton* sbSpectre_;

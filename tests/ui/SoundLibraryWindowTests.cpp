@@ -9,11 +9,13 @@
 #include "evaluation/spectrum/ui/SoundFileControls.h"
 #include "evaluation/spectrum/ui/TFormSpectrumRT.h"
 #include "media/SoundLibrary.h"
+#include "media/ui/DatabasePage.h"
 #include "media/ui/TFormSoundBiblio.h"
 #include "shell/LiveDispatcher.h"
 #include "support/TestNames.h"
 
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -260,6 +262,28 @@ INSTANTIATE_TEST_SUITE_P(SoundLibraryWindow, SoundLibrarySpectre,
         SpectreCase {"PathologicalVoice", "sbPatho5", SoundTab::Pathological, kTabIndicators, "voixbitonale.WAV"},
         SpectreCase {"TheTabShownDecides", "sbSonPur", SoundTab::Altered, kTabIndicators, "la.WAV"}),
     namedBy([](const SpectreCase& c) { return c.name; }));
+
+// The last two tabs are the database and statistics pages: opening the
+// database lists its recordings, and the recording chosen there is what
+// sbSpectre opens.
+TEST(SoundLibraryWindow, TheDatabaseTabListsItsRecordingsAndSpectreOpensTheChosenOne)
+{
+    SoundLibrary library;
+    const fs::path database = library.program.installation.root() / "div_tiravel" / "database";
+    fs::create_directories(database);
+    VoiceSpec voice;
+    voice.seconds = 1.0;
+    voice.leadingSilenceSeconds = 0.2;
+    ASSERT_TRUE(writeWav16Mono((database / "DU001_0000F45.wav").string(), synthesizeVoice(voice), 22050));
+    library.window.show();
+    library.window.PageControl().setCurrentIndex(static_cast<int>(SoundTab::Database));
+    ASSERT_EQ(library.window.TabDataBase().FileListBoxDB().count(), 1);
+
+    library.window.TabDataBase().FileListBoxDB().setCurrentRow(0);
+    library.window.sbSpectreClick();
+
+    EXPECT_EQ(fs::path(library.program->soundFiles().currentSoundPath), database / "DU001_0000F45.wav");
+}
 
 TEST(SoundLibraryWindow, ThePlayedSoundIsAnalysedWhollySelected)
 {

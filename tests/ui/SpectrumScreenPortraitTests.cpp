@@ -197,7 +197,7 @@ TEST_F(SpectrumPortrait, LiveLoopAddsPointsAndItsWrapClears)
 }
 
 // "1 seconde" draws the frames of the second after the attack, from its
-// first frame to its last - N - 1: their mean becomes the portrait's mean,
+// first frame to its last - N - 1: their mean is the portrait's centre,
 // whatever the frames after them hold.
 TEST_F(SpectrumPortrait, OneSecondDrawsTheFramesOfThatSecond)
 {
@@ -210,7 +210,6 @@ TEST_F(SpectrumPortrait, OneSecondDrawsTheFramesOfThatSecond)
     for (FrameIndex i = 1; i <= a.energyFrameCount; ++i)
         a.frameF0[static_cast<std::size_t>(i)] = i >= first && i <= last - a.f0SmoothCount - 1 ? 300 : 200;
     window().sbOneSecondClick();
-    EXPECT_DOUBLE_EQ(a.selectionMeanF0, 300);
     // Pairs within the span lie on the centre; pairs reaching into the 200 Hz
     // frames lie 700 pixels below it, pinned to the bottom edge.
     EXPECT_TRUE(colourNear(box(), cx() + 2, cy() + 2, kColorGreen));

@@ -86,15 +86,15 @@ QString hertzLabel(double hz)
     return QString::fromStdString(fixedText(hz, 3, 1)) + QStringLiteral("Hz");
 }
 
-ContourScale contourScale(PortraitView view, const AnalysisState& analysis, double scale, int width, int boxHeight)
+ContourScale contourScale(
+    PortraitView view, const AnalysisState& analysis, double meanF0, double scale, int width, int boxHeight)
 {
     ContourScale s;
     s.hzPerBin = contourHzPerBin(analysis);
     s.baseline = boxHeight - kContourBaseline;
     if (view == PortraitView::Singing) {
         s.pixelsPerBin = s.hzPerBin * width / kSingingTopHz;
-        const double mean = analysis.selectionMeanF0;
-        s.gain = mean > 50 ? boxHeight * 6400.0 * scale / mean : 40.0 * boxHeight * scale;
+        s.gain = meanF0 > 50 ? boxHeight * 6400.0 * scale / meanF0 : 40.0 * boxHeight * scale;
     } else {
         s.pixelsPerBin = width / kRepetitionBins;
         s.gain = 1000.0 * boxHeight * scale;
@@ -189,16 +189,17 @@ void PhasePortraitPainter::drawPortrait(
     QImage& image, const PortraitSpan& span, PortraitView view, const PortraitInputs& in)
 {
     AnalysisState& analysis = in.engine.state();
+    // The portrait's mean stays its own: the sound's mean F0, which the
+    // readouts and the results report, does not depend on a view drawn.
     portrait_.plotSpan(span, kindOf(view), image.width(), image.height());
-    if (portrait_.voiced())
-        analysis.selectionMeanF0 = portrait_.meanF0();
     const bool contour = view == PortraitView::Singing || view == PortraitView::Repetition;
     ContourScale scale;
     if (contour) {
         portrait_.computeContourSpectrum(in.engine,
             view == PortraitView::Singing ? analysis.selectionF0 : analysis.selectionEnergy, analysis.selectionLength,
             in.backup);
-        scale = contourScale(view, analysis, portrait_.portraitScale(), image.width(), image.height() - 2);
+        scale = contourScale(
+            view, analysis, portrait_.meanF0(), portrait_.portraitScale(), image.width(), image.height() - 2);
     }
     {
         QPainter painter(&image);
