@@ -1,5 +1,7 @@
 #include "Correlation.h"
 
+#include "core/AtomicFile.h"
+
 #include "core/NumberFormat.h"
 #include "core/Utf8.h"
 
@@ -96,13 +98,7 @@ std::string correlationMatrixText(const StatisticsTable& table, Language languag
 
 bool writeCorrelationMatrix(const StatisticsTable& table, Language language, const std::filesystem::path& file)
 {
-    const std::string text = correlationMatrixText(table, language);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return false;
-    out << text;
-    out.close();
-    return static_cast<bool>(out);
+    return writeFileAtomically(file, correlationMatrixText(table, language));
 }
 
 } // namespace tiravel

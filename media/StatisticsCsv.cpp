@@ -1,7 +1,10 @@
 #include "StatisticsCsv.h"
 
+#include "core/AtomicFile.h"
+
 #include <algorithm>
 #include <fstream>
+#include <sstream>
 
 namespace tiravel {
 
@@ -79,12 +82,9 @@ void writeStatisticsCsv(const StatisticsTable& table, Language language, std::os
 
 bool writeStatisticsCsv(const StatisticsTable& table, Language language, const std::filesystem::path& file)
 {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return false;
+    std::ostringstream out;
     writeStatisticsCsv(table, language, out);
-    out.close();
-    return static_cast<bool>(out);
+    return writeFileAtomically(file, out.str());
 }
 
 bool readStatisticsCsv(std::istream& in, Language language, StatisticsTable& table)

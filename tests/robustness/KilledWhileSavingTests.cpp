@@ -9,6 +9,7 @@
 #include "audio/RecordingSession.h"
 #include "core/AtomicFile.h"
 #include "evaluation/spectrum/SoundFileOperations.h"
+#include "media/StatisticsCsv.h"
 #include "patient/PatientStore.h"
 #include "patient/SummaryReport.h"
 #include "shell/VideoCheck.h"
@@ -148,6 +149,16 @@ std::vector<SavePath> savePaths()
                 b.placeSound(version);
                 std::uint32_t count = 0;
                 return b.recorder.saveToWav((folder / "dupont-1.WAV").string(), b.errors, count);
+            }},
+        {"StatisticsTable", "statistiques.csv",
+            [](const fs::path& folder) { test::writeFile(folder / "statistiques.csv", Bytes(700, 's')); },
+            [](const fs::path& folder, int version) {
+                std::vector<std::string> names;
+                for (int i = 0; i < (version ? 3000 : 1000); ++i)
+                    names.push_back("DU" + std::to_string(i) + "_0000F45.wav");
+                StatisticsTable table;
+                table.reset(Language::French, names);
+                return writeStatisticsCsv(table, Language::French, folder / "statistiques.csv");
             }},
         {"VideoConfirmation", "video.txt",
             [](const fs::path& folder) { test::writeFile(folder / "video.txt", {'0', '1', '\n'}); },
