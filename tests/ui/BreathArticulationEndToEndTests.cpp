@@ -95,9 +95,11 @@ void blowATwoSecondTake(const PrivateSoundServer& server)
     const auto samples = fricative();
     FifoWriter writer(server.fifo(), samples);
 
+    // Timed from before the click, so that the take's own start is never
+    // earlier than ours.
+    const auto started = std::chrono::steady_clock::now();
     souffle.sbRecordOn().click();
     ASSERT_TRUE(souffle.take().running());
-    const auto started = std::chrono::steady_clock::now();
     const bool ended = pumpUntil([&] { return !souffle.sbRecordOn().isChecked(); }, 15s);
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
     EXPECT_TRUE(pumpUntil([&] { return !live.capturing(); }, 5s));
