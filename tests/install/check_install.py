@@ -82,9 +82,15 @@ def check_files(build, version):
         for name in files_below(data):
             if os.path.basename(name) != ".keep" and "share/tiravel4/div_tiravel/" + name not in installed:
                 fail("data file not installed: " + name)
-        for folder in ("mes patients", "my patients", "mis pacientes", "piano", "video", "mediatheque"):
+        for folder in ("mes patients", "my patients", "mis pacientes", "piano", "video", "mediatheque",
+                       "database", "stats"):
             if not os.path.isdir(os.path.join(prefix, "share/tiravel4/div_tiravel", folder)):
                 fail("data sub-folder not installed: " + folder)
+        # The demonstration database and its copy for the statistics.
+        for folder in ("database", "stats"):
+            below = [f for f in installed if f.startswith("share/tiravel4/div_tiravel/%s/" % folder)]
+            if sum(f.endswith(".wav") for f in below) < 60 or not any(f.endswith("/README.txt") for f in below):
+                fail("demonstration database incomplete in " + folder)
         if any(os.path.basename(f) == ".keep" for f in installed):
             fail("placeholder .keep files installed")
         for size in (48, 128, 256):

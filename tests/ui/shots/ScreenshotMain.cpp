@@ -492,36 +492,18 @@ void renderTimeViews(tiravel::TFormSpectrumRT& spectrum, const std::string& suff
     spectrum.TabIndicators().setCurrentIndex(0);
 }
 
-// The database and statistics pages on their own, over a small folder of
-// synthetic voices: the database with one recording chosen, and each tab
-// of the statistics after "Calculer tout".
+// The database and statistics pages on their own, over the demonstration
+// database the build synthesised: the database with one recording chosen,
+// and each tab of the statistics after "Calculer tout".
 void renderMediaPages(tiravel::Program& program, const std::string& suffix, const std::filesystem::path& folder)
 {
     using namespace tiravel;
-    struct Voice {
-        const char* name;
-        double f0, jitter, shimmer, noise;
-    };
-    const Voice voices[] = {{"DU001AE14_avant_1101F45.wav", 215, 0.012, 0.06, 0.04},
-        {"DU001AE19_apres_1101F45.wav", 225, 0.004, 0.03, 0.015}, {"MA002_0000H38.wav", 118, 0.002, 0.02, 0.01},
-        {"PB003HI60_1201H61.wav", 135, 0.02, 0.09, 0.08}, {"LC004_0000F27.wav", 232, 0.003, 0.02, 0.01},
-        {"RT005_siren_2100E09.wav", 290, 0.006, 0.04, 0.02}, {"SV006AE8_1103F52.wav", 190, 0.015, 0.07, 0.06},
-        {"JM007_0000H45.wav", 105, 0.004, 0.025, 0.012}};
+    const std::filesystem::path demo = std::filesystem::path(TIRAVEL_DATA_FOLDER) / "database";
     for (const char* sub : {"stats", "database"}) {
         const std::filesystem::path data = program.folders().path(sub);
         std::filesystem::create_directories(data);
-        std::uint32_t seed = 1;
-        for (const Voice& v : voices) {
-            VoiceSpec spec;
-            spec.f0Hz = v.f0;
-            spec.seconds = 2.5;
-            spec.jitter = v.jitter;
-            spec.shimmer = v.shimmer;
-            spec.noiseLevel = v.noise;
-            spec.leadingSilenceSeconds = 0.2;
-            spec.seed = seed++;
-            writeWav16Mono((data / v.name).string(), synthesizeVoice(spec), 22050);
-        }
+        std::filesystem::copy(demo, data,
+            std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
     }
     std::string lastPlayed;
     DatabasePage database(program.windowContext(), lastPlayed);
@@ -539,6 +521,11 @@ void renderMediaPages(tiravel::Program& program, const std::string& suffix, cons
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     for (int tab = 0; tab < statistics.PageStats().count(); ++tab) {
         statistics.PageStats().setCurrentIndex(tab);
+        if (tab == 2) { // the score against the amplitude instability, the database's strongest link
+            statistics.control<QComboBox>("ComboX").setCurrentIndex(2);
+            statistics.control<QComboBox>("ComboY").setCurrentIndex(9);
+            statistics.control<QComboBox>("ComboScaleY").setCurrentIndex(4);
+        }
         if (tab == 4)
             statistics.control<QButtonGroup>("RadioFormants").button(2)->setChecked(true);
         statistics.grab();
