@@ -1,11 +1,17 @@
 #include "VideoPlayback.h"
 
+#include "audio/WavWriter.h"
 #include "platform/MediaPlayer.h"
+#include "platform/SoundPlayer.h"
+
+#include <filesystem>
 
 namespace tiravel {
 
-VideoPlayback::VideoPlayback(MediaPlayer& player)
+VideoPlayback::VideoPlayback(MediaPlayer& player, SoundPlayer& sound, std::string trackPath)
     : player_(player)
+    , sound_(sound)
+    , trackPath_(std::move(trackPath))
 {
 }
 
@@ -22,6 +28,7 @@ VideoPlayback::Start VideoPlayback::run(const std::string& path, std::int64_t no
         return Start::Failed;
     }
     playing_ = true;
+    startSound();
     return Start::Playing;
 }
 
@@ -51,10 +58,33 @@ void VideoPlayback::stop()
 
 void VideoPlayback::finish()
 {
+    stopSound();
     if (playing_)
         player_.close();
     playing_ = false;
     watchdogStartMs_ = -1;
+}
+
+// A track that cannot be written leaves the video silent: the pictures still play.
+void VideoPlayback::startSound()
+{
+    const SoundTrack& track = player_.soundTrack();
+    if (track.samples.empty() || track.sampleRate <= 0)
+        return;
+    if (!writeWav16Mono(trackPath_, track.samples, static_cast<std::uint32_t>(track.sampleRate)))
+        return;
+    sound_.playAsync(trackPath_);
+    soundPlaying_ = true;
+}
+
+void VideoPlayback::stopSound()
+{
+    if (!soundPlaying_)
+        return;
+    sound_.stop();
+    soundPlaying_ = false;
+    std::error_code ignored;
+    std::filesystem::remove(trackPath_, ignored);
 }
 
 } // namespace tiravel

@@ -6,6 +6,7 @@
 namespace tiravel {
 
 class MediaPlayer;
+class SoundPlayer;
 
 // One video of the library at a time through the shared media player, with
 // the watchdog that gives the window back after at most 10 seconds. Idle, or
@@ -13,6 +14,11 @@ class MediaPlayer;
 // category lists are disabled and a second run() does nothing. A video the
 // player cannot open leaves the window busy, without playing, until the
 // watchdog fires, so the lists always come back.
+//
+// A video's sound track is heard with its pictures: written to a WAV file at
+// trackPath when the video starts and played by the sound player from that
+// moment, and stopped (the file removed) when the video ends, is stopped or
+// the watchdog fires. A file without a sound track plays no sound.
 class VideoPlayback {
 public:
     static constexpr std::int64_t kWatchdogMs = 10000;
@@ -29,7 +35,7 @@ public:
         WatchdogFired, // 10 seconds passed: the player was closed
     };
 
-    explicit VideoPlayback(MediaPlayer& player);
+    VideoPlayback(MediaPlayer& player, SoundPlayer& sound, std::string trackPath);
 
     // Opens the file and plays it from nowMs; starts the watchdog either way.
     Start run(const std::string& path, std::int64_t nowMs);
@@ -46,8 +52,13 @@ public:
 
 private:
     void finish();
+    void startSound();
+    void stopSound();
 
     MediaPlayer& player_;
+    SoundPlayer& sound_;
+    std::string trackPath_;
+    bool soundPlaying_ = false; // the track was handed to the sound player
     bool playing_ = false;
     std::int64_t watchdogStartMs_ = -1;
 };

@@ -15,6 +15,13 @@ struct VideoFrame {
     std::vector<std::uint32_t> pixels;
 };
 
+// The sound track of a video, decoded whole: 16-bit mono samples at the
+// file's own rate (channels are averaged). Empty when the file has none.
+struct SoundTrack {
+    std::int32_t sampleRate = 0;
+    std::vector<std::int16_t> samples;
+};
+
 // Plays a video file (the animations and the videos of the video folder) a
 // frame at a time in the caller's thread: nothing runs behind the caller's
 // back, so a frame is shown only when the caller steps or ticks. Every
@@ -35,6 +42,10 @@ public:
     virtual std::int32_t framesShown() const = 0;
     // Frames per second of the file (25 when the file does not say).
     virtual double frameRate() const = 0;
+    // The open file's sound track, decoded at open; empty when the file has
+    // none, when it cannot be decoded, or when nothing is open. Pictures play
+    // without it: whoever wants it heard plays it alongside.
+    virtual const SoundTrack& soundTrack() const = 0;
 
     // Decodes the next picture. False at the end of the file (the picture
     // stays) or on a decoding error (errorText set, the player closed).

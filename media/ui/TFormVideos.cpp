@@ -9,6 +9,8 @@
 #include "shell/ui/PaintBox.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -36,11 +38,19 @@ QString fromUtf8(const char* text)
     return QString::fromUtf8(text);
 }
 
+// Where the playing video's sound track is written for the sound player; one
+// file per running program.
+std::string videoSoundPath()
+{
+    const QString name = QStringLiteral("tiravel4-video-sound-%1.wav").arg(QCoreApplication::applicationPid());
+    return QDir::temp().filePath(name).toStdString();
+}
+
 } // namespace
 
 TFormVideos::TFormVideos(const WindowContext& context)
     : ToolWindow(context, "FormVideos", {"Vidéos", "Videos", "Vídeos"})
-    , playback_(context.mediaPlayer)
+    , playback_(context.mediaPlayer, context.soundPlayer, videoSoundPath())
     , panelVideo_(new PaintBox(this, "PanelVideo", kPanelColour))
     , labelSynthetic_(new QLabel(this))
     , timerFrame_(new QTimer(this))

@@ -7,9 +7,116 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace tiravel {
+
+namespace {
+
+// A longer sound track is cut here: nobody plays a library video for minutes,
+// and a long film must not fill the memory at open.
+constexpr std::int64_t kMaxTrackSeconds = 120;
+
+bool readableSampleFormat(AVSampleFormat format)
+{
+    switch (av_get_packed_sample_fmt(format)) {
+    case AV_SAMPLE_FMT_U8:
+    case AV_SAMPLE_FMT_S16:
+    case AV_SAMPLE_FMT_S32:
+    case AV_SAMPLE_FMT_FLT:
+    case AV_SAMPLE_FMT_DBL: return true;
+    default: return false;
+    }
+}
+
+// Sample i of a channel of a decoded sound frame, from -1 to 1.
+double sampleAt(const AVFrame& sound, int channel, int i)
+{
+    const auto format = static_cast<AVSampleFormat>(sound.format);
+    const bool planar = av_sample_fmt_is_planar(format) != 0;
+    const std::uint8_t* data = sound.extended_data[planar ? channel : 0];
+    const int index = planar ? i : i * sound.ch_layout.nb_channels + channel;
+    switch (av_get_packed_sample_fmt(format)) {
+    case AV_SAMPLE_FMT_U8: return (data[index] - 128) / 128.0;
+    case AV_SAMPLE_FMT_S16: return reinterpret_cast<const std::int16_t*>(data)[index] / 32768.0;
+    case AV_SAMPLE_FMT_S32: return reinterpret_cast<const std::int32_t*>(data)[index] / 2147483648.0;
+    case AV_SAMPLE_FMT_FLT: return reinterpret_cast<const float*>(data)[index];
+    case AV_SAMPLE_FMT_DBL: return reinterpret_cast<const double*>(data)[index];
+    default: return 0;
+    }
+}
+
+// Appends a decoded sound frame to the track, its channels averaged.
+void appendMono(const AVFrame& sound, std::size_t limit, std::vector<std::int16_t>& samples)
+{
+    const int channels = sound.ch_layout.nb_channels;
+    if (channels <= 0 || !readableSampleFormat(static_cast<AVSampleFormat>(sound.format)))
+        return;
+    for (int i = 0; i < sound.nb_samples && samples.size() < limit; ++i) {
+        double sum = 0;
+        for (int c = 0; c < channels; ++c)
+            sum += sampleAt(sound, c, i);
+        // Scaled back by 32768, so 16-bit samples come back unchanged.
+        const double value = std::clamp(std::round(sum / channels * 32768.0), -32768.0, 32767.0);
+        samples.push_back(static_cast<std::int16_t>(value));
+    }
+}
+
+// The file's first sound track, decoded whole in a pass of its own; empty
+// when it has none or it cannot be decoded.
+SoundTrack decodeSoundTrack(const std::string& path)
+{
+    struct Pass {
+        AVFormatContext* format = nullptr;
+        AVCodecContext* codec = nullptr;
+        AVPacket* packet = av_packet_alloc();
+        AVFrame* sound = av_frame_alloc();
+        ~Pass()
+        {
+            av_frame_free(&sound);
+            av_packet_free(&packet);
+            avcodec_free_context(&codec);
+            avformat_close_input(&format);
+        }
+    } pass;
+    SoundTrack track;
+    const AVCodec* decoder = nullptr;
+    if (!pass.packet || !pass.sound || avformat_open_input(&pass.format, path.c_str(), nullptr, nullptr) < 0
+        || avformat_find_stream_info(pass.format, nullptr) < 0)
+        return track;
+    const int stream = av_find_best_stream(pass.format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
+    if (stream < 0 || !decoder)
+        return track;
+    pass.codec = avcodec_alloc_context3(decoder);
+    if (!pass.codec || avcodec_parameters_to_context(pass.codec, pass.format->streams[stream]->codecpar) < 0)
+        return track;
+    pass.codec->thread_count = 1;
+    if (avcodec_open2(pass.codec, decoder, nullptr) < 0 || pass.codec->sample_rate <= 0
+        || pass.codec->sample_rate > 384000)
+        return track;
+    track.sampleRate = pass.codec->sample_rate;
+    const auto limit = static_cast<std::size_t>(kMaxTrackSeconds * track.sampleRate);
+    bool more = true;
+    while (more && track.samples.size() < limit) {
+        more = av_read_frame(pass.format, pass.packet) >= 0;
+        if (!more)
+            avcodec_send_packet(pass.codec, nullptr);
+        else if (pass.packet->stream_index == stream)
+            avcodec_send_packet(pass.codec, pass.packet);
+        av_packet_unref(pass.packet);
+        while (avcodec_receive_frame(pass.codec, pass.sound) == 0) {
+            appendMono(*pass.sound, limit, track.samples);
+            av_frame_unref(pass.sound);
+        }
+    }
+    if (track.samples.empty())
+        track.sampleRate = 0;
+    return track;
+}
+
+} // namespace
 
 // The open file: its demuxer, the video decoder and the converter to 32-bit pixels.
 struct FfmpegMediaPlayer::Decoder {
@@ -84,6 +191,7 @@ bool FfmpegMediaPlayer::open(const std::string& path)
     if (!decodeNext())
         return fail(error_.empty() ? "no picture in " + path : error_);
     framesShown_ = 1;
+    track_ = decodeSoundTrack(path);
     return true;
 }
 
@@ -92,6 +200,7 @@ void FfmpegMediaPlayer::close()
     playing_ = false;
     decoder_.reset();
     frame_ = VideoFrame {};
+    track_ = SoundTrack {};
     framesShown_ = 0;
 }
 

@@ -20,6 +20,7 @@ public:
     const VideoFrame& frame() const override { return frame_; }
     std::int32_t framesShown() const override { return framesShown_; }
     double frameRate() const override { return frameRate_; }
+    const SoundTrack& soundTrack() const override { return track_; }
     bool step() override;
     void play(std::int64_t nowMs) override;
     void tick(std::int64_t nowMs) override;
@@ -35,6 +36,7 @@ private:
 
     std::unique_ptr<Decoder> decoder_;
     VideoFrame frame_;
+    SoundTrack track_;
     std::int32_t framesShown_ = 0;
     double frameRate_ = 25;
     bool playing_ = false;

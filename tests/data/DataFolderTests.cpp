@@ -295,6 +295,20 @@ TEST_P(HelpFolderTest, EveryPageLinksToTheOtherThree)
     }
 }
 
+// The bundled videos are drawn by the program: the media page says so in every
+// language, and where a clinic saves its own under the same names.
+TEST_P(HelpFolderTest, TheMediaPageSaysHowToReplaceTheSyntheticVideos)
+{
+    const std::string html = readFile(dataFolder / GetParam().folder / "mediatheque.htm");
+    const std::size_t videos = html.find("<h2>V");
+    ASSERT_NE(videos, std::string::npos);
+    const std::string section = html.substr(videos, html.find("<h2>", videos + 4) - videos);
+    EXPECT_NE(section.find("<p class=\"note\">"), std::string::npos);
+    EXPECT_NE(section.find("<code>div_tiravel/video</code>"), std::string::npos);
+    EXPECT_NE(section.find("<code>CVpatho_0.AVI</code>"), std::string::npos);
+    EXPECT_NE(section.find("<code>README.txt</code>"), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, HelpFolderTest, ::testing::ValuesIn(helpFolders),
                          [](const ::testing::TestParamInfo<HelpFolder>& info) { return std::string(info.param.language); });
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -31,6 +32,22 @@ TEST(LibraryVideos, EveryVideoTheBuildDrewPlaysInTheProgramsPlayerToItsLastPictu
         }
 }
 
+TEST(LibraryVideos, EveryVideoCarriesAVoiceTrackAsLongAsItsPictures)
+{
+    FfmpegMediaPlayer player;
+    for (const VideoCategory category : kVideoCategories)
+        for (std::int32_t i = 0; i < videoCount(category); ++i) {
+            const std::string file = videoFileName(category, i);
+            ASSERT_TRUE(player.open((kVideoFolder / file).string())) << file << ": " << player.errorText();
+            const SoundTrack& track = player.soundTrack();
+            EXPECT_EQ(track.sampleRate, kVideoSampleRate) << file;
+            EXPECT_NEAR(static_cast<double>(track.samples.size()) / kVideoSampleRate, kVideoSeconds, 0.1) << file;
+            const auto [low, high] = std::minmax_element(track.samples.begin(), track.samples.end());
+            EXPECT_GT(track.samples.empty() ? 0 : *high - *low, 2000) << file << " is silent";
+            player.close();
+        }
+}
+
 TEST(LibraryVideos, TheFolderSaysTheMaterialIsSyntheticAndHowToReplaceIt)
 {
     std::ifstream readme(kVideoFolder / "README.txt");
@@ -38,6 +55,8 @@ TEST(LibraryVideos, TheFolderSaysTheMaterialIsSyntheticAndHowToReplaceIt)
     const std::string text((std::istreambuf_iterator<char>(readme)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("Synthetic material"), std::string::npos);
     EXPECT_NE(text.find("under the same file name"), std::string::npos);
+    EXPECT_EQ(text.find("sound track is heard when the file is opened in another"), std::string::npos)
+        << "the video window plays the sound track itself";
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <random>
+#include <vector>
 
 namespace tiravel {
 namespace {
@@ -24,6 +25,29 @@ std::string writeCountingVideo(const test::TempFolder& folder, int frames, int w
         const std::uint32_t grey = static_cast<std::uint32_t>(8 * n);
         frame.pixels.assign(static_cast<std::size_t>(width) * height, 0xFF000000u | grey << 16 | grey << 8 | grey);
         EXPECT_TRUE(writer.write(frame));
+    }
+    EXPECT_TRUE(writer.finish());
+    return path;
+}
+
+// A second of video (25 black pictures) with a sound track at 8000 Hz
+// interleaved as the library videos are: a sawtooth, so a lost, repeated or
+// reordered block shows.
+std::string writeVoicedVideo(const test::TempFolder& folder, std::vector<std::int16_t>& sound)
+{
+    const std::string path = folder.path("voiced.AVI").string();
+    FfmpegAviWriter writer;
+    EXPECT_TRUE(writer.open(path, 32, 24, 25, 8000)) << writer.errorText();
+    VideoFrame frame;
+    frame.width = 32;
+    frame.height = 24;
+    frame.pixels.assign(32 * 24, 0xFF000000u);
+    sound.clear();
+    for (int i = 0; i < 8000; ++i)
+        sound.push_back(static_cast<std::int16_t>((i % 160) * 300 - 24000));
+    for (int n = 0; n < 25; ++n) {
+        EXPECT_TRUE(writer.write(frame));
+        EXPECT_TRUE(writer.writeSound(sound.data() + n * 320, 320));
     }
     EXPECT_TRUE(writer.finish());
     return path;
@@ -101,6 +125,28 @@ TEST(FfmpegMediaPlayer, PlaysAtTheFileRateFromTheCallersClockAndNotifiesTheEndOn
     EXPECT_EQ(stops, 1);
     player.tick(6000);
     EXPECT_EQ(stops, 1);
+}
+
+TEST(FfmpegMediaPlayer, ReportsTheSoundTrackAtOpenSampleForSample)
+{
+    test::TempFolder folder;
+    std::vector<std::int16_t> sound;
+    const std::string voiced = writeVoicedVideo(folder, sound);
+    FfmpegMediaPlayer player;
+    ASSERT_TRUE(player.open(voiced)) << player.errorText();
+    EXPECT_EQ(player.soundTrack().sampleRate, 8000) << "the file's own rate";
+    EXPECT_EQ(player.soundTrack().samples, sound);
+    EXPECT_EQ(player.framesShown(), 1) << "reading the track decodes no picture";
+    while (player.step()) {
+    }
+    EXPECT_EQ(player.framesShown(), 25);
+    EXPECT_EQ(player.soundTrack().samples.size(), sound.size()) << "the pictures leave the track as it is";
+
+    player.close();
+    EXPECT_TRUE(player.soundTrack().samples.empty());
+    ASSERT_TRUE(player.open(writeCountingVideo(folder, 5)));
+    EXPECT_TRUE(player.soundTrack().samples.empty()) << "an animation has no sound track";
+    EXPECT_EQ(player.soundTrack().sampleRate, 0);
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 namespace tiravel::test {
 
 // A media player that plays any existing file as a video of frameCount
-// pictures of 40 x 30 pixels, and fails on open or after some steps when a
+// pictures of 40 x 30 pixels with the sound track a test gives it, and fails on open or after some steps when a
 // test says so. It remembers what it was asked.
 class ScriptedMediaPlayer final : public MediaPlayer {
 public:
@@ -41,6 +41,7 @@ public:
     const VideoFrame& frame() const override { return frame_; }
     std::int32_t framesShown() const override { return shown_; }
     double frameRate() const override { return 25; }
+    const SoundTrack& soundTrack() const override { return open_ ? track : noTrack_; }
     bool step() override
     {
         ++stepCalls;
@@ -61,6 +62,7 @@ public:
     const std::string& errorText() const override { return error_; }
 
     std::int32_t frameCount = 250;
+    SoundTrack track; // none unless a test sets one
     bool failOpen = false;
     int failAfterSteps = -1; // step calls that succeed before a decoding error; -1 never
     std::vector<std::string> opened;
@@ -69,6 +71,7 @@ public:
 
 private:
     VideoFrame frame_;
+    SoundTrack noTrack_;
     bool open_ = false;
     bool playing_ = false;
     std::int32_t shown_ = 0;

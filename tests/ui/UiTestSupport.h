@@ -3,10 +3,10 @@
 #include "audio/ScriptedAudioInputDevice.h"
 #include "core/LanguageTexts.h"
 #include "evaluation/spectrum/ui/SoundFileChooser.h"
-#include "platform/SoundPlayer.h"
 #include "shell/app/Program.h"
 #include "shell/ProgramState.h"
 #include "shell/ui/WindowPresenter.h"
+#include "support/RecordingSoundPlayer.h"
 #include "support/ScriptedMediaPlayer.h"
 #include "support/TestSupport.h"
 
@@ -49,27 +49,6 @@ public:
     std::function<int()> toolMode = [] { return -1; };
     std::function<bool()> startVisible = [] { return false; };
     std::vector<Shown> shown;
-};
-
-// Remembers the sounds it is asked to play; a sound plays until stopped.
-class RecordingSoundPlayer final : public SoundPlayer {
-public:
-    void playAsync(const std::string& wavPath) override
-    {
-        played.push_back(wavPath);
-        playing_ = true;
-    }
-    void stop() override
-    {
-        ++stops;
-        playing_ = false;
-    }
-    bool playing() const override { return playing_; }
-    std::vector<std::string> played;
-    int stops = 0;
-
-private:
-    bool playing_ = false;
 };
 
 // Answers the sound-file dialog with a fixed path (nothing: cancelled) and

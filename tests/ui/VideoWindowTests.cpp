@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 namespace tiravel::test {
@@ -104,6 +105,29 @@ TEST(VideoWindow, ANormalVideoPlaysWithItsCommentaryUntilItEnds)
     EXPECT_TRUE(window.listsEnabled());
     EXPECT_FALSE(window.program.mediaPlayer.isOpen());
     EXPECT_FALSE(videos.TimerWatchdog().isActive());
+}
+
+TEST(VideoWindow, TheVideosSoundTrackPlaysWithItUntilTheWindowCloses)
+{
+    VideoWindow window({"CVpatho_3.AVI"});
+    TFormVideos& videos = window.videos;
+    window.program.mediaPlayer.track.sampleRate = 22050;
+    window.program.mediaPlayer.track.samples.assign(22050, 1200);
+    videos.ComboPatho().setCurrentIndex(3);
+    videos.ComboPathoChange();
+    ASSERT_EQ(window.program.soundPlayer.played.size(), 1u);
+    const std::filesystem::path track = window.program.soundPlayer.played[0];
+    EXPECT_TRUE(std::filesystem::is_regular_file(track));
+    window.program.clock.advance(2000);
+    videos.TimerFrameTimer();
+    EXPECT_TRUE(window.program.soundPlayer.playing());
+
+    videos.show();
+    videos.close();
+    EXPECT_FALSE(window.program.soundPlayer.playing());
+    EXPECT_EQ(window.program.soundPlayer.stops, 1);
+    EXPECT_FALSE(std::filesystem::exists(track)) << "nothing is left in the temporary folder";
+    EXPECT_EQ(window.program.soundPlayer.played.size(), 1u);
 }
 
 TEST(VideoWindow, TheWatchdogGivesTheListsBackAfterTenSeconds)
