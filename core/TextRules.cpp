@@ -17,7 +17,7 @@ bool endsNumber(char c)
 
 bool isWordSeparator(char c)
 {
-    return std::string_view("\t ,:;").find(c) != std::string_view::npos;
+    return c == '\t' || c == ' ' || c == ',' || c == ':' || c == ';';
 }
 
 char asciiLower(char c)
@@ -101,20 +101,29 @@ std::string LineWords::joinFrom(int k) const
     return joined;
 }
 
-LineWords splitLineWords(std::string_view line)
+void splitLineWords(std::string_view line, LineWords& into)
 {
     const std::string_view text = utf8Prefix(line, kMaxLineLength);
-    LineWords result;
+    const int previousCount = into.count;
+    into.count = 0;
     std::size_t i = 0;
-    while (i < text.size() && text[i] != ';' && result.count < LineWords::kMaxWords) {
+    while (i < text.size() && text[i] != ';' && into.count < LineWords::kMaxWords) {
         while (i < text.size() && isWordSeparator(text[i]))
             ++i;
         const std::size_t start = i;
         while (i < text.size() && !isWordSeparator(text[i]))
             ++i;
         if (i > start)
-            result.words[static_cast<std::size_t>(++result.count)] = std::string(text.substr(start, i - start));
+            into.words[static_cast<std::size_t>(++into.count)].assign(text.substr(start, i - start));
     }
+    for (int k = into.count + 1; k <= previousCount; ++k)
+        into.words[static_cast<std::size_t>(k)].clear();
+}
+
+LineWords splitLineWords(std::string_view line)
+{
+    LineWords result;
+    splitLineWords(line, result);
     return result;
 }
 

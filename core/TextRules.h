@@ -45,5 +45,8 @@ struct LineWords {
 // most 128 words separated by tabs, spaces, ",", ":" and ";". A ";" where a
 // word search starts ends the line.
 LineWords splitLineWords(std::string_view line);
+// The same into words already made, reusing their storage: for reading many
+// lines in a row.
+void splitLineWords(std::string_view line, LineWords& into);
 
 } // namespace tiravel

@@ -301,8 +301,9 @@ void readSummaryLines(const std::vector<std::string>& lines, Language language, 
     summary.factorsRead.fill(false);
     bool anamnesisMode = false;
     const PatientKeywords& keys = PatientKeywords::of(language);
+    LineWords words;
     for (const std::string& line : lines) {
-        const LineWords words = splitLineWords(line);
+        splitLineWords(line, words);
         LineContext context{keys, language, classificationList, line, words, summary};
         readLine(context, anamnesisMode);
     }

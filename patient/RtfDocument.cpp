@@ -1,6 +1,7 @@
 #include "RtfDocument.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tiravel {
 
@@ -41,12 +42,13 @@ int RtfDocument::colorIndex(const RtfColor& color)
 std::vector<std::string> RtfDocument::plainLines() const
 {
     std::vector<std::string> lines;
+    lines.reserve(paragraphs.size());
     for (const RtfParagraph& paragraph : paragraphs) {
-        const std::string text = paragraph.text();
+        std::string text = paragraph.text();
         std::size_t begin = 0;
         for (std::size_t end; (end = text.find('\n', begin)) != std::string::npos; begin = end + 1)
             lines.push_back(text.substr(begin, end - begin));
-        lines.push_back(text.substr(begin));
+        lines.push_back(begin == 0 ? std::move(text) : text.substr(begin));
     }
     return lines;
 }

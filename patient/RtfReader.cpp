@@ -75,6 +75,13 @@ int hexValue(char c)
     return -1;
 }
 
+// Bytes that stand for themselves in the text: printable ASCII other than
+// the braces and the backslash.
+bool isPlainText(char c)
+{
+    return c >= 0x20 && c < 0x7F && c != '{' && c != '}' && c != '\\';
+}
+
 bool isHighSurrogate(char32_t c)
 {
     return c >= 0xD800 && c <= 0xDBFF;
@@ -131,6 +138,7 @@ private:
     bool textWord(const ControlWord& word);
     void unicodeCharacter(int value);
     void textByte(unsigned char byte);
+    void plainText();
     bool skipFallback();
     void skipGroup();
     void skipControl();
@@ -195,6 +203,10 @@ void RtfParser::step()
         advance(1);
         break;
     default:
+        if (pendingFallback_ == 0 && inText() && isPlainText(c)) {
+            plainText();
+            break;
+        }
         advance(1);
         if (!skipFallback())
             textByte(static_cast<unsigned char>(c));
@@ -412,6 +424,17 @@ void RtfParser::textByte(unsigned char byte)
         endColor();
 }
 
+// A stretch of plain bytes, appended in one piece rather than byte by byte:
+// most of a record is such text.
+void RtfParser::plainText()
+{
+    const std::size_t begin = pos_;
+    while (pos_ < in_.size() && isPlainText(in_[pos_]))
+        ++pos_;
+    flushSurrogate();
+    paragraph_.append(in_.substr(begin, pos_ - begin), state_.format);
+}
+
 // Skips one character of a \u fallback when some are pending: a byte, an
 // escape, a control symbol or word each count as one.
 bool RtfParser::skipFallback()
@@ -522,7 +545,16 @@ RtfReadResult readRtfFile(const std::filesystem::path& path)
     std::ifstream file(path, std::ios::binary);
     if (!file.is_open())
         return {{}, false, "cannot read " + path.string()};
-    const std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::error_code sizeUnknown;
+    const std::uintmax_t size = std::filesystem::file_size(path, sizeUnknown);
+    std::string content;
+    if (!sizeUnknown && size <= content.max_size()) {
+        content.resize(static_cast<std::size_t>(size));
+        file.read(content.data(), static_cast<std::streamsize>(content.size()));
+        content.resize(static_cast<std::size_t>(file.gcount()));
+    }
+    // Whatever the size said, the rest of the file is read to its end.
+    content.append(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     if (file.bad())
         return {{}, false, "cannot read " + path.string()};
     return readRtf(content);

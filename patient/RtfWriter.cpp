@@ -3,6 +3,7 @@
 #include "RtfCharset.h"
 #include "core/AtomicFile.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -23,6 +24,20 @@ public:
             endLine();
         text_ += token;
         lineLength_ += token.size();
+    }
+
+    // Characters that are each a token of their own, put in one go with the
+    // same line ends as putting them one by one.
+    void putCharacters(std::string_view characters)
+    {
+        while (!characters.empty()) {
+            if (lineLength_ >= kMaxLineLength)
+                endLine();
+            const std::size_t room = std::min(kMaxLineLength - lineLength_, characters.size());
+            text_ += characters.substr(0, room);
+            lineLength_ += room;
+            characters.remove_prefix(room);
+        }
     }
 
     void endLine()
@@ -107,10 +122,23 @@ std::string rtfCharacter(char32_t c)
     return nonAscii(c);
 }
 
+// Printable ASCII other than the braces and the backslash is its own token.
+bool isPlainText(char c)
+{
+    return c >= 0x20 && c < 0x7F && c != '{' && c != '}' && c != '\\';
+}
+
 void writeText(RtfOutput& out, std::string_view utf8)
 {
-    for (std::size_t pos = 0; pos < utf8.size();)
-        out.put(rtfCharacter(readUtf8(utf8, pos)));
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        std::size_t end = pos;
+        while (end < utf8.size() && isPlainText(utf8[end]))
+            ++end;
+        out.putCharacters(utf8.substr(pos, end - pos));
+        if (end < utf8.size())
+            out.put(rtfCharacter(readUtf8(utf8, end)));
+        pos = end;
+    }
 }
 
 } // namespace

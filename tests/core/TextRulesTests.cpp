@@ -115,6 +115,16 @@ TEST(TextRulesLineWords, SplitsOnSeparators)
         for (int i = 1; i <= words.count; ++i)
             EXPECT_EQ(words[i], c.words[static_cast<std::size_t>(i - 1)]) << '"' << c.line << '"';
     }
+
+    // Splitting into the words of a longer line gives the same words, none
+    // left over from that line.
+    LineWords reused = splitLineWords("a b c d e f g h i j k l m n o p");
+    for (const SplitCase& c : cases) {
+        splitLineWords(c.line, reused);
+        const LineWords fresh = splitLineWords(c.line);
+        EXPECT_EQ(reused.count, fresh.count) << '"' << c.line << '"';
+        EXPECT_EQ(reused.words, fresh.words) << '"' << c.line << '"';
+    }
 }
 
 TEST(TextRulesLineWords, NumbersWordsFromOneAndJoinsThem)

@@ -191,6 +191,7 @@ TEST(RtfReaderText, ReadsUnicodeAndSkipsItsFallback)
         {"\\uc2\\u945\\'e1\\'e2b", {"αb"}}, // each escape is one fallback character
         {"\\uc2\\u945\\b xy", {"αy"}}, // so is a control word, which is not obeyed
         {"\\uc0\\u945 b", {"αb"}},
+        {"\\uc3\\u945 abcd", {"αd"}}, // plain text ends the fallback byte by byte
         {"{\\u945}?b", {"α?b"}}, // the fallback ends with the group
         {"{\\uc2 a}\\u946??", {"aβ?"}}, // \uc belongs to its group
         {"\\u-10179?\\u-8704?", {"😀"}},
@@ -362,6 +363,55 @@ TEST(RtfWriterOutput, KeepsLinesShortWithoutChangingTheText)
     for (std::string line; std::getline(lines, line);)
         EXPECT_LE(line.size(), 200u);
     EXPECT_EQ(readBack(document), document);
+}
+
+// The body of one plain paragraph as written one character at a time, each
+// character a token: a line ends before a token that would take it past 200
+// bytes.
+std::string bodyTokenByToken(const std::string& text)
+{
+    std::string body;
+    std::size_t lineLength = 0;
+    const auto put = [&](const std::string& token) {
+        if (lineLength > 0 && lineLength + token.size() > 200) {
+            body += '\n';
+            lineLength = 0;
+        }
+        body += token;
+        lineLength += token.size();
+    };
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t begin = pos;
+        readUtf8(text, pos);
+        put(rtfText(text.substr(begin, pos - begin)));
+    }
+    put("\\par");
+    return body;
+}
+
+// Plain text is written in stretches; the lines must end exactly where they
+// end when every character is written on its own, or a saved record would
+// change bytes.
+TEST(RtfWriterOutput, CutsLinesWhereWritingCharacterByCharacterWould)
+{
+    std::string mixed;
+    for (int i = 0; i < 900; ++i)
+        mixed += i % 37 == 0 ? "{" : i % 53 == 0 ? "é" : i % 71 == 0 ? "\t" : "m";
+    std::string wide;
+    for (int i = 0; i < 30; ++i)
+        wide += "中";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"LineFull", std::string(200, 'x') + "y"},
+        {"OneShort", std::string(199, 'x') + "yz"},
+        {"EscapeAcrossTheEnd", std::string(198, 'x') + "é" + std::string(5, 'x')},
+        {"TabAcrossTheEnd", std::string(197, 'x') + "\t" + "z"},
+        {"ManyLines", std::string(1000, 'x')},
+        {"AfterLongTokens", wide + std::string(500, 'a')},
+        {"Mixed", mixed},
+        {"ParagraphMarkAtTheEnd", std::string(198, 'x')},
+    };
+    for (const auto& [name, text] : cases)
+        EXPECT_EQ(writtenBody(text) + "\\par", bodyTokenByToken(text)) << name;
 }
 
 TEST(RtfRoundTrip, ReadingWhatWasWrittenGivesTheSameDocument)

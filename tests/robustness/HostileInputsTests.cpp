@@ -6,6 +6,7 @@
 #include "patient/PatientRecordSession.h"
 #include "patient/PatientStore.h"
 #include "patient/PatientSummary.h"
+#include "patient/RtfCharset.h"
 #include "patient/RtfReader.h"
 #include "patient/RtfWriter.h"
 #include "shell/MailSettings.h"
@@ -189,6 +190,73 @@ TEST(HugeRecord, OpensReadsBackAndSavesWhole)
 
     ASSERT_TRUE(store.save("dupont.RTF", writeRtf(read.document)));
     EXPECT_EQ(readRtfFile(temp.path("dupont.RTF")).document.plainLines(), lines);
+}
+
+// The record written with every ASCII byte as a "\'hh" escape, one group per
+// run: the reader then takes the text one character at a time.
+std::string escapedByteByByte(const RtfDocument& document)
+{
+    static const char* const hex = "0123456789abcdef";
+    std::string rtf = "{\\rtf1\\ansi ";
+    for (const RtfParagraph& paragraph : document.paragraphs) {
+        for (const RtfRun& run : paragraph.runs) {
+            rtf += run.format.bold ? "{\\b " : "{";
+            for (std::size_t pos = 0; pos < run.text.size();) {
+                const std::size_t begin = pos;
+                const char32_t c = readUtf8(run.text, pos);
+                if (c >= 0x20 && c < 0x7F)
+                    rtf += std::string("\\'") + hex[c >> 4] + hex[c & 0xF];
+                else
+                    rtf += rtfText(std::string_view(run.text).substr(begin, pos - begin));
+            }
+            rtf += "}";
+        }
+        rtf += "\\par\n";
+    }
+    return rtf + "}";
+}
+
+// A large record read from plain text in stretches gives what it gives read
+// character by character, its summary holds the values of its lines, and
+// saving it again writes the very bytes it was read from.
+TEST(HugeRecord, ReadsAndSavesAsCharacterByCharacter)
+{
+    RtfDocument document;
+    document.appendParagraph("Nom: Dupont");
+    document.appendParagraph("Prénom: Élodie");
+    document.appendParagraph("Date de naissance : 12 mars 1960");
+    document.appendParagraph("Anamnèse:");
+    RtfCharFormat bold;
+    bold.bold = true;
+    std::size_t anamnesisLines = 0;
+    for (int i = 0; i < 30000; ++i, ++anamnesisLines) {
+        RtfParagraph& paragraph = document.paragraphs.emplace_back();
+        paragraph.append("Séance " + std::to_string(i), bold);
+        paragraph.append(i % 97 == 0 ? " " + std::string(300 + i % 7, 'x') + " {fin}\\"
+                                     : " du 12/03/2024 :\tvoix soufflée « souffle » 中 😀 {a} \\b ; exercices.",
+            {});
+    }
+    document.appendParagraph(" 1) Confort 3/5");
+
+    const std::string written = writeRtf(document);
+    const RtfReadResult fast = readRtf(written);
+    const RtfReadResult slow = readRtf(escapedByteByByte(document));
+    ASSERT_TRUE(fast.ok) << fast.error;
+    ASSERT_TRUE(slow.ok) << slow.error;
+    ASSERT_EQ(fast.document.paragraphs, slow.document.paragraphs);
+    ASSERT_EQ(fast.document.paragraphs, document.paragraphs);
+
+    PatientSummary summary;
+    readSummaryLines(fast.document.plainLines(), Language::French, summary, {});
+    EXPECT_EQ(summary.name, "Dupont");
+    EXPECT_EQ(summary.surname, "Élodie");
+    EXPECT_EQ(summary.birthDate, "12 mars 1960");
+    ASSERT_EQ(summary.anamnesis.size(), anamnesisLines);
+    EXPECT_EQ(summary.anamnesis.back(), document.paragraphs[anamnesisLines + 3].text());
+    EXPECT_EQ(summary.scores[0], 3);
+
+    EXPECT_EQ(writeRtf(fast.document), written);
+    EXPECT_EQ(writeRtf(slow.document), written);
 }
 
 struct NameCase {
