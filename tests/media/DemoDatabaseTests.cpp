@@ -121,7 +121,7 @@ TEST(DemoDatabase, EveryCodeIsOneOfTheBundledClassification)
 {
     for (const Language language : {Language::French, Language::English, Language::Spanish}) {
         VoiceDisorderTable classification;
-        classification.readFile(kDataFolder / "reference" / classificationFileName(language));
+        classification.readFile(fs::path(TIRAVEL_REFERENCE_FOLDER) / classificationFileName(language));
         ASSERT_GT(classification.count(), 0u) << test::languageName(language);
         std::set<int> codes;
         for (const VoiceDisorder& entry : classification.entries())
