@@ -19,6 +19,7 @@
 // Prints each run and the median and worst per screen; exits 1 when a run
 // was missed or drawn before its onset, 2 when no virtual microphone can be
 // made. Run it with scripts/latency.sh (offscreen platform).
+#include "VirtualMicrophone.h"
 #include "support/PrivateSoundServer.h"
 
 #include "audio/ScriptedAudioInputDevice.h"
@@ -498,21 +499,9 @@ int main(int argc, char** argv)
     }
     if (runs < 1 || runs > kMaxRuns || (screen != "pitch" && screen != "spectrum" && screen != "both"))
         return usage();
-    if (!test::programExists("pulseaudio") || !test::programExists("pactl")) {
-        std::fprintf(stderr, "pulseaudio and pactl are needed for the virtual microphone\n");
-        return 2;
-    }
-    std::signal(SIGPIPE, SIG_IGN);
     test::PrivateSoundServer server;
-    if (!server.start()) {
-        std::fprintf(stderr, "the private sound server did not start\n");
+    if (!bench::startVirtualMicrophone(server))
         return 2;
-    }
-    // Qt's audio backend keeps the first sound server it finds: the private
-    // one is in place before the application exists.
-    server.environment().applyToThisProcess();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     test::TempFolder folder;
     std::filesystem::current_path(folder.path(""));

@@ -10,6 +10,7 @@
 //
 // Exits 1 when the buffers drawn fall behind the blocks written by more
 // than the capture's own queue, 2 when no virtual microphone can be made.
+#include "VirtualMicrophone.h"
 #include "support/PrivateSoundServer.h"
 
 #include "audio/ScriptedAudioInputDevice.h"
@@ -257,20 +258,9 @@ int main(int argc, char** argv)
     }
     if (minutes < 1 || switchSeconds < 1)
         return usage();
-    if (!test::programExists("pulseaudio") || !test::programExists("pactl")) {
-        std::fprintf(stderr, "pulseaudio and pactl are needed for the virtual microphone\n");
-        return 2;
-    }
-    std::signal(SIGPIPE, SIG_IGN);
     test::PrivateSoundServer server;
-    if (!server.start()) {
-        std::fprintf(stderr, "the private sound server did not start\n");
+    if (!bench::startVirtualMicrophone(server))
         return 2;
-    }
-    // Qt's audio backend keeps the first sound server it finds.
-    server.environment().applyToThisProcess();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     test::TempFolder folder;
     std::filesystem::current_path(folder.path(""));
