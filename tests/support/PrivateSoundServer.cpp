@@ -156,10 +156,24 @@ void PrivateSoundServer::stop()
     runCommand({"pactl", "exit"}, env_);
     int status = 0;
     if (!waitForExit(pid_, 5s, status)) {
-        kill(pid_, SIGKILL);
+        ::kill(pid_, SIGKILL);
         waitpid(pid_, &status, 0);
     }
     pid_ = -1;
+}
+
+void PrivateSoundServer::kill()
+{
+    if (pid_ <= 0)
+        return;
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    // A server that exits removes its pipe; a killed one leaves it, and the
+    // pipe source of the next server refuses to start on it.
+    std::error_code ignored;
+    std::filesystem::remove(fifo(), ignored);
 }
 
 void runIsolated(const std::function<void()>& scenario, unsigned seconds, IsolationOptions options)

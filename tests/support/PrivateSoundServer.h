@@ -76,6 +76,9 @@ public:
     // True once the server answers and its device is the default one.
     bool start();
     void stop();
+    // Kills the server with SIGKILL, as a crash would, and reaps it; start
+    // brings a new one up in the same folder.
+    void kill();
 
 private:
     SoundServerSetup setup_;
