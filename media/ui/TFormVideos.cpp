@@ -1,12 +1,12 @@
 #include "TFormVideos.h"
 
 #include "platform/Clock.h"
-#include "platform/ErrorReporter.h"
 #include "platform/MediaPlayer.h"
 #include "shell/DataFolders.h"
 #include "shell/ProgramState.h"
 #include "shell/ui/Navigator.h"
 #include "shell/ui/PaintBox.h"
+#include "shell/ui/VideoError.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -231,8 +231,8 @@ void TFormVideos::showCommentary(VideoCategory category, std::int32_t index, boo
     if (!pathologyFileFound)
         return;
     const PathologyNotes& notes = pathologyNotes(index);
-    const std::array<const TriText*, 5> texts {&notes.description, &notes.origin, &notes.consequences,
-        &notes.treatment, &notes.axis};
+    const std::array<const TriText*, 5> texts {&notes.description, &notes.origin, &notes.consequences, &notes.treatment,
+        &notes.axis};
     for (std::size_t i = 0; i < 5; ++i)
         memos_[i]->setPlainText(fromUtf8(texts[i]->in(language())));
 }
@@ -246,12 +246,7 @@ void TFormVideos::RunVideo(const std::string& path)
     timerWatchdog_->start();
     timerFrame_->start();
     if (start == VideoPlayback::Start::Failed) {
-        const TriText message {"Erreur de lecture de vidéo MPEG", "Error playing MPEG video",
-            "Error reproducción de vídeo MPEG"};
-        const TriText suggestion {"Suggestion: installer le driver XVID depuis le sommaire Morax",
-            "Suggestion: install the XVID driver from the Morax main menu",
-            "Sugerencia: instalar el controlador XVID en el menú principal Morax"};
-        context().errors.DisplayError(message.in(language()), suggestion.in(language()));
+        showVideoError(context().errors, language());
         return;
     }
     drawPicture();

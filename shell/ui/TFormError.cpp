@@ -1,4 +1,5 @@
 #include "TFormError.h"
+#include "VideoError.h"
 
 #include "WindowPresenter.h"
 #include "core/TextRules.h"
@@ -78,12 +79,7 @@ void TFormError::DisplayError(const std::string& text1, const std::string& text2
 
 void TFormError::DisplayVideoError()
 {
-    DisplayError(text3("Erreur de lecture de vidéo MPEG", "Error playing MPEG video", "Error reproducción de vídeo MPEG")
-                     .toStdString(),
-        text3("Suggestion: installer le driver XVID depuis le sommaire Morax",
-            "Suggestion: install the XVID driver from the Morax main menu",
-            "Sugerencia: instalar el controlador XVID en el menú principal Morax")
-            .toStdString());
+    showVideoError(*this, language());
 }
 
 void TFormError::ShowMessage(const std::string& text, const std::string& title)

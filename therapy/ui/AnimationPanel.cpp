@@ -6,6 +6,7 @@
 #include "shell/ProgramState.h"
 #include "shell/ui/Navigator.h"
 #include "shell/ui/PaintBox.h"
+#include "shell/ui/VideoError.h"
 #include "shell/ui/WindowContext.h"
 
 #include <QPainter>
