@@ -8,7 +8,6 @@
 // 10 ms timer: how long the window could not answer) and the progress
 // captions seen, which must rise to the end.
 #include "SilentServices.h"
-#include "audio/ScriptedAudioInputDevice.h"
 #include "audio/WavWriter.h"
 #include "media/DatabaseStatistics.h"
 #include "media/DemoDatabase.h"
@@ -19,7 +18,7 @@
 #include "shell/app/Program.h"
 #include "shell/ProgramState.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QListWidget>
 #include <QPushButton>
@@ -168,9 +167,8 @@ private:
 
 // The program started in the installation folder, its sound library shown
 // as the media menu shows it.
-struct Library {
+struct Library : SilentProgram {
     Library()
-        : program(state, presenter, shell, audioInput)
     {
         program.createWindows();
         program.showModal(WindowId::SoundBiblio, Preparation::Options);
@@ -178,12 +176,6 @@ struct Library {
     }
     TFormSoundBiblio& window() { return program.soundBiblio(); }
     StatisticsPage& page() { return window().TabStatistics(); }
-
-    ProgramState state;
-    SilentPresenter presenter;
-    SilentShell shell;
-    ScriptedAudioInputDevice audioInput;
-    Program program;
 };
 
 // Made in main, after the application object, and gone before it.
@@ -364,17 +356,12 @@ BENCHMARK(BM_ComputeAllThroughWindow)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    theInstallation = std::make_unique<Installation>();
-    std::printf("%d voices, %.0f s of sound (synthesized in %.1f s; 0: those of an earlier run)\n", kFiles,
-        theInstallation->audioSeconds(), theInstallation->synthesisSeconds());
-    // The program starts in its installation folder, which holds div_tiravel.
-    fs::current_path(theInstallation->root());
-    theLibrary = std::make_unique<Library>();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    theLibrary.reset();
-    return 0;
+    return runOffscreenBenchmarks(argc, argv, [] {
+        theInstallation = std::make_unique<Installation>();
+        std::printf("%d voices, %.0f s of sound (synthesized in %.1f s; 0: those of an earlier run)\n", kFiles,
+            theInstallation->audioSeconds(), theInstallation->synthesisSeconds());
+        // The program starts in its installation folder, which holds div_tiravel.
+        fs::current_path(theInstallation->root());
+        theLibrary = std::make_unique<Library>();
+    }, [] { theLibrary.reset(); });
 }
