@@ -5,8 +5,11 @@
 // back), against the same folder analysed by the engine alone. Reported:
 // wall time, the CPU time of the whole process and of the interface thread,
 // the largest gap between two turns of the event loop (the longest wait of a
-// 10 ms timer: how long the window could not answer) and the progress
-// captions seen, which must rise to the end.
+// 10 ms timer: how long the window could not answer), the most work the
+// interface thread did within one such wait, and the progress captions seen,
+// which must rise to the end. On a machine shared with other work the wall
+// time and the gaps follow the scheduler; the CPU times compare the window
+// with the engine whatever the load.
 #include "SilentServices.h"
 #include "audio/WavWriter.h"
 #include "media/DatabaseStatistics.h"
@@ -182,8 +185,9 @@ struct Library : SilentProgram {
 std::unique_ptr<Installation> theInstallation;
 std::unique_ptr<Library> theLibrary;
 
-// The wall time of the engine alone on the folder, for the comparison.
+// The engine alone on the folder, for the comparison.
 double engineWallSeconds = 0;
+double engineCpuSeconds = 0;
 
 // True when the captions seen are "n %" with n rising, then the resting caption.
 bool progressRises(const std::vector<std::string>& captions, const std::string& resting, int& steps, int& highest)
@@ -215,6 +219,7 @@ void BM_EngineOnFolder(benchmark::State& run)
     auto store = std::make_unique<LongTermSpectra>();
     for (auto _ : run) {
         const auto started = SteadyClock::now();
+        const double cpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
         StatisticsTable table;
         table.reset(Language::French, std::vector<std::string>(installation.paths().size()));
         store->clear();
@@ -228,6 +233,7 @@ void BM_EngineOnFolder(benchmark::State& run)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         engineWallSeconds = seconds(SteadyClock::now() - started);
+        engineCpuSeconds = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu;
         benchmark::DoNotOptimize(table.rows.back()[StatColumn::Noise]);
     }
     run.counters["files"] = kFiles;
@@ -238,6 +244,7 @@ void BM_EngineOnFolder(benchmark::State& run)
 // What a run through the window measured.
 struct WindowRun {
     double wallSeconds = 0;
+    double processCpuSeconds = 0;
     double interfaceCpuSeconds = 0;
     double largestGapMs = 0;
     double largestGapAtSeconds = 0; // when it ended, from the click
@@ -261,6 +268,7 @@ WindowRun computeAllThroughTheWindow(StatisticsPage& page)
     auto lastTick = started;
     double lastTickCpu = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     const double interfaceCpu = lastTickCpu;
+    const double processCpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     QObject::connect(&probe, &QTimer::timeout, &loop, [&] {
         const auto now = SteadyClock::now();
         const double gapMs = seconds(now - lastTick) * 1000;
@@ -284,6 +292,7 @@ WindowRun computeAllThroughTheWindow(StatisticsPage& page)
     loop.exec();
     result.wallSeconds = seconds(SteadyClock::now() - started);
     result.interfaceCpuSeconds = cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - interfaceCpu;
+    result.processCpuSeconds = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processCpu;
     return result;
 }
 
@@ -338,8 +347,10 @@ void BM_ComputeAllThroughWindow(benchmark::State& run)
     run.counters["max_busy_ms"] = last.largestBusyMs;
     run.counters["progress_steps"] = steps;
     run.counters["last_percent"] = highest;
-    if (engineWallSeconds > 0)
-        run.counters["vs_engine_%"] = (last.wallSeconds / engineWallSeconds - 1) * 100;
+    if (engineWallSeconds > 0) {
+        run.counters["vs_engine_wall_%"] = (last.wallSeconds / engineWallSeconds - 1) * 100;
+        run.counters["vs_engine_cpu_%"] = (last.processCpuSeconds / engineCpuSeconds - 1) * 100;
+    }
 }
 
 BENCHMARK(BM_EngineOnFolder)->Iterations(1)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
