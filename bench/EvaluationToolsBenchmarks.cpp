@@ -3,19 +3,14 @@
 // far below the 46 ms of a buffer) and the phonetogram's analysis of a
 // 20-second sound file into a slot. Runs on the offscreen platform.
 #include "SilentServices.h"
-#include "audio/ScriptedAudioInputDevice.h"
 #include "audio/SyntheticVoice.h"
 #include "evaluation/ui/TFormProfil.h"
 #include "evaluation/ui/TFormTPM.h"
-#include "platform/Clock.h"
-#include "platform/Shell.h"
 #include "shell/LiveDispatcher.h"
 #include "shell/app/Program.h"
 #include "shell/ProgramState.h"
 #include "shell/ui/PaintBox.h"
-#include "shell/ui/WindowPresenter.h"
 
-#include <QApplication>
 #include <QDialog>
 #include <QToolButton>
 
@@ -29,28 +24,14 @@ namespace {
 
 using namespace tiravel;
 
-class BenchClock final : public Clock {
-public:
-    std::int64_t nowMs() const override { return now; }
-    std::int64_t now = 0;
-};
-
-struct Tools {
+struct Tools : SilentProgram {
     Tools()
-        : program(state, presenter, shell, audioInput)
     {
         program.setClock(clock);
         program.createWindows();
     }
     AnalysisState& analysis() { return state.analysis(); }
     void buffer(const std::int16_t* samples) { program.analysisEngine().dispatcher().LiveAudioRecorder1Data(samples, 1103 * 2); }
-
-    ProgramState state;
-    SilentPresenter presenter;
-    SilentShell shell;
-    ScriptedAudioInputDevice audioInput;
-    BenchClock clock;
-    Program program;
 };
 
 std::vector<std::int16_t> voice(double seconds, double vibratoDepth)
@@ -141,10 +122,5 @@ BENCHMARK(BM_PhonetogramTwentySecondFileIntoSlot)->Unit(benchmark::kMillisecond)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runOffscreenBenchmarks(argc, argv);
 }

@@ -4,18 +4,14 @@
 // 20-second voice file for the usual F0 and the range. Runs on the
 // offscreen platform.
 #include "SilentServices.h"
-#include "audio/ScriptedAudioInputDevice.h"
 #include "audio/SyntheticVoice.h"
 #include "audio/WavWriter.h"
 #include "evaluation/spectrum/SoundFileState.h"
 #include "evaluation/ui/TFormReperes.h"
-#include "platform/Shell.h"
 #include "shell/app/Program.h"
 #include "shell/LiveDispatcher.h"
 #include "shell/ProgramState.h"
-#include "shell/ui/WindowPresenter.h"
 
-#include <QApplication>
 #include <QDialog>
 #include <QPushButton>
 
@@ -31,9 +27,8 @@ namespace {
 using namespace tiravel;
 
 // The program with the landmark tool opened at its design size.
-struct Landmarks {
+struct Landmarks : SilentProgram {
     Landmarks()
-        : program(state, presenter, shell, audioInput)
     {
         program.createWindows();
         program.openTool(WindowId::Reperes, kModeReperes, Preparation::Options);
@@ -43,11 +38,6 @@ struct Landmarks {
     }
     TFormReperes& window() { return program.reperes(); }
 
-    ProgramState state;
-    SilentPresenter presenter;
-    SilentShell shell;
-    ScriptedAudioInputDevice audioInput;
-    Program program;
 };
 
 std::unique_ptr<Landmarks> theTool;
@@ -100,15 +90,8 @@ BENCHMARK(BM_LandmarkFileAnalysis)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tiravel-landmarks-bench";
-    std::filesystem::create_directories(folder);
-    std::filesystem::current_path(folder);
-    theTool = std::make_unique<Landmarks>();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    theTool.reset();
-    return 0;
+    return runOffscreenBenchmarks(argc, argv, [] {
+        enterBenchmarkFolder("tiravel-landmarks-bench");
+        theTool = std::make_unique<Landmarks>();
+    }, [] { theTool.reset(); });
 }

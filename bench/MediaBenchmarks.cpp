@@ -1,6 +1,7 @@
 // The cost of the library videos the build draws: the voice track, one
 // picture, and a whole video (track, 120 pictures, Motion JPEG file); and
 // the start of a video in the video window.
+#include "SilentServices.h"
 #include "media/VideoPlayback.h"
 #include "media/VideoScripts.h"
 #include "media/ui/VideoScenes.h"
@@ -109,10 +110,5 @@ BENCHMARK(BM_StartLibraryVideo)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runOffscreenBenchmarks<QGuiApplication>(argc, argv);
 }

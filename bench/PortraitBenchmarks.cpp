@@ -3,7 +3,6 @@
 // median of 2 ms) and the vibrato spectrum of a sung vowel over the same
 // frames (mode 4, one contour transform). Runs on the offscreen platform.
 #include "SilentServices.h"
-#include "audio/ScriptedAudioInputDevice.h"
 #include "evaluation/spectrum/LiveIndicators.h"
 #include "evaluation/spectrum/PhasePortrait.h"
 #include "evaluation/spectrum/ui/IndicatorPanel.h"
@@ -12,7 +11,6 @@
 #include "shell/ProgramState.h"
 #include "shell/ui/PaintBox.h"
 
-#include <QApplication>
 #include <QTabBar>
 
 #include <benchmark/benchmark.h>
@@ -31,9 +29,8 @@ constexpr int kBoxHeight = 300;
 
 // The program with its spectrum screen showing the gauges; the portrait box
 // is then given the benchmark's size.
-struct Screen {
+struct Screen : SilentProgram {
     Screen()
-        : program(state, presenter, shell, audioInput)
     {
         program.createWindows();
         window().resize(1280, 860);
@@ -44,11 +41,6 @@ struct Screen {
     }
     TFormSpectrumRT& window() { return program.spectrumRT(); }
 
-    ProgramState state;
-    SilentPresenter presenter;
-    SilentShell shell;
-    ScriptedAudioInputDevice audioInput;
-    Program program;
 };
 
 std::unique_ptr<Screen> theScreen;
@@ -91,15 +83,8 @@ BENCHMARK(BM_DrawPhasePortraitThousandFrames)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tiravel-portrait-bench";
-    std::filesystem::create_directories(folder);
-    std::filesystem::current_path(folder);
-    theScreen = std::make_unique<Screen>();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    theScreen.reset();
-    return 0;
+    return runOffscreenBenchmarks(argc, argv, [] {
+        enterBenchmarkFolder("tiravel-portrait-bench");
+        theScreen = std::make_unique<Screen>();
+    }, [] { theScreen.reset(); });
 }

@@ -4,17 +4,13 @@
 // stored frames, and one live instantaneous spectrum on a 1600 x 450 bottom
 // panel (target: median at most 2 ms). Runs on the offscreen platform.
 #include "SilentServices.h"
-#include "audio/ScriptedAudioInputDevice.h"
 #include "evaluation/spectrum/LiveIndicators.h"
 #include "evaluation/spectrum/ui/SpectrumButtonPanel.h"
 #include "evaluation/spectrum/ui/TFormSpectrumRT.h"
-#include "platform/Shell.h"
 #include "shell/app/Program.h"
 #include "shell/ProgramState.h"
 #include "shell/ui/PaintBox.h"
-#include "shell/ui/WindowPresenter.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QTabBar>
@@ -39,9 +35,8 @@ constexpr int kWindowHeight = 1062;
 // The program with its spectrum screen opened at the benchmark's size. The
 // window's layout depends on the machine (its fonts size the controls), so
 // the top spectrogram is then given its size directly.
-struct Screen {
+struct Screen : SilentProgram {
     Screen()
-        : program(state, presenter, shell, audioInput)
     {
         program.createWindows();
         window().resize(kWindowWidth, kWindowHeight);
@@ -57,12 +52,6 @@ struct Screen {
         window().buttons().ComboFreq->setCurrentIndex(item);
         window().ComboFreqChange();
     }
-
-    ProgramState state;
-    SilentPresenter presenter;
-    SilentShell shell;
-    ScriptedAudioInputDevice audioInput;
-    Program program;
 };
 
 // A voiced spectrum: harmonics of 220 Hz falling off over a noise floor.
@@ -168,16 +157,9 @@ BENCHMARK(BM_DrawFFTLive)->Arg(0)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
     // The program works in a folder of its own: the screen writes its files there.
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tiravel-spectrum-bench";
-    std::filesystem::create_directories(folder);
-    std::filesystem::current_path(folder);
-    theScreen = std::make_unique<Screen>();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    theScreen.reset();
-    return 0;
+    return runOffscreenBenchmarks(argc, argv, [] {
+        enterBenchmarkFolder("tiravel-spectrum-bench");
+        theScreen = std::make_unique<Screen>();
+    }, [] { theScreen.reset(); });
 }

@@ -4,19 +4,15 @@
 // next picture decoded and drawn into its panel), under 10 ms. Runs on the
 // offscreen platform; the animation is the one the build generated.
 #include "SilentServices.h"
-#include "audio/ScriptedAudioInputDevice.h"
-#include "platform/Shell.h"
 #include "platform/ffmpeg/FfmpegMediaPlayer.h"
 #include "shell/LiveDispatcher.h"
 #include "shell/app/Program.h"
 #include "shell/ProgramState.h"
 #include "shell/ui/PaintBox.h"
-#include "shell/ui/WindowPresenter.h"
 #include "therapy/ui/AnimationPanel.h"
 #include "therapy/ui/TFormArticulation.h"
 #include "therapy/ui/TFormSouffle.h"
 
-#include <QApplication>
 #include <QDialog>
 #include <QLayout>
 
@@ -32,9 +28,8 @@ namespace {
 using namespace tiravel;
 
 // The program with one exercise laid out at 1280 x 800.
-struct Exercise {
+struct Exercise : SilentProgram {
     explicit Exercise(std::uint8_t toolMode)
-        : program(state, presenter, shell, audioInput)
     {
         program.createWindows();
         state.analysis().toolMode = toolMode;
@@ -53,11 +48,6 @@ struct Exercise {
     }
     void buffer() { program.analysisEngine().dispatcher().LiveAudioRecorder1Data(samples.data(), 1103 * 2); }
 
-    ProgramState state;
-    SilentPresenter presenter;
-    SilentShell shell;
-    ScriptedAudioInputDevice audioInput;
-    Program program;
     std::vector<std::int16_t> samples = std::vector<std::int16_t>(1103);
 };
 
@@ -132,10 +122,5 @@ BENCHMARK(BM_AnimationStep)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runOffscreenBenchmarks(argc, argv);
 }

@@ -230,6 +230,11 @@ StatisticsPage::StatisticsPage(const WindowContext& context, std::string& lastPl
     pageStats_->setObjectName("PageStats");
     labelWait_->setObjectName("LabelWait");
     labelWait_->setStyleSheet("color: #c00000; font-weight: bold;");
+    // The label blinks by hiding; it keeps its place meanwhile, so that the
+    // buttons above it (among them the one that stops the run) stay still.
+    QSizePolicy waitPolicy = labelWait_->sizePolicy();
+    waitPolicy.setRetainSizeWhenHidden(true);
+    labelWait_->setSizePolicy(waitPolicy);
     labelWait_->hide();
     labelIndicators_->setObjectName("LabelIndicators");
     labelIndicators_->setStyleSheet("font-weight: bold;");

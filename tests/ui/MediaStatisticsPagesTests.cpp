@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -229,8 +230,12 @@ TEST_F(StatisticsPages, ReleasingComputeAllStopsAndGivesTheCaptionBack)
     page.sbComputeAllClick();
     EXPECT_TRUE(page.computing());
     EXPECT_EQ(page.sbComputeAll().text().toStdString(), "0 %");
+    page.layout()->activate();
+    const QRect buttonAt = page.sbComputeAll().geometry();
     page.TimerBlinkTimer();
     const bool blinkedOnce = page.LabelWait().isVisibleTo(&page);
+    page.layout()->activate();
+    EXPECT_EQ(page.sbComputeAll().geometry(), buttonAt) << "the button moved with the blinking label";
     page.TimerBlinkTimer();
     EXPECT_NE(page.LabelWait().isVisibleTo(&page), blinkedOnce);
 
@@ -239,6 +244,56 @@ TEST_F(StatisticsPages, ReleasingComputeAllStopsAndGivesTheCaptionBack)
     EXPECT_FALSE(page.computing());
     EXPECT_EQ(page.sbComputeAll().text().toStdString(), "Calculer tout");
     EXPECT_FALSE(page.LabelWait().isVisibleTo(&page));
+}
+
+// Releasing "Calculer tout" while the workers are on the first files, then
+// pressing it again: the rows finished before the stop are the top of the
+// table and exact, none arrives after the stop, and the second run fills
+// every row once, in folder order, with the values of an uninterrupted run.
+TEST_F(StatisticsPages, StoppedAndRestartedComputeAllFillsEveryRowOnceInFolderOrder)
+{
+    constexpr int kFiles = 6;
+    for (int i = 0; i < kFiles; ++i)
+        writeVoice("stats", "v" + std::to_string(i) + "_0012F30.wav",
+            voice(120 + 25 * i, 0.004 * i, static_cast<std::uint32_t>(i + 1)));
+    page.PageMediathequeChange();
+    computeAll();
+    const StatisticsTable uninterrupted = page.table();
+    const auto rowShown = [this](int row) {
+        for (int column = 0; column < kStatisticsColumns; ++column)
+            if (page.StringData().item(row, column)->text().toStdString() != cell(row, column))
+                return false;
+        return true;
+    };
+
+    page.UpdateFileListBoxStats(); // an empty table
+    page.sbComputeAll().click();
+    ASSERT_TRUE(page.computing());
+    page.sbComputeAll().click();
+    EXPECT_FALSE(page.computing());
+    EXPECT_FALSE(page.sbComputeAll().isChecked());
+    EXPECT_EQ(page.sbComputeAll().text().toStdString(), "Calculer tout");
+
+    const StatisticsTable stopped = page.table();
+    ASSERT_EQ(stopped.rows.size(), static_cast<std::size_t>(kFiles));
+    int taken = 0;
+    while (taken < kFiles && !cell(taken, StatColumn::Attack).empty())
+        ++taken;
+    for (int row = 0; row < kFiles; ++row) {
+        const StatisticsRow& whole = uninterrupted.rows[static_cast<std::size_t>(row)];
+        const StatisticsRow expected = row < taken ? whole : StatisticsRow {whole[StatColumn::File]};
+        EXPECT_EQ(stopped.rows[static_cast<std::size_t>(row)], expected) << "row " << row;
+        EXPECT_TRUE(rowShown(row)) << "row " << row;
+    }
+    test::pumpUntil([] { return false; }, std::chrono::milliseconds(200));
+    EXPECT_EQ(page.table().rows, stopped.rows) << "a row arrived after the stop";
+
+    page.sbComputeAll().click();
+    ASSERT_TRUE(test::pumpUntil([this] { return !page.computing(); }, std::chrono::seconds(60)));
+    EXPECT_EQ(page.table().rows, uninterrupted.rows);
+    for (int row = 0; row < kFiles; ++row)
+        EXPECT_TRUE(rowShown(row)) << "row " << row;
+    EXPECT_EQ(page.storedCurves(), kFiles);
 }
 
 TEST_F(StatisticsPages, ProgressCaptionCountsTheFilesTaken)
