@@ -3,6 +3,7 @@
 #include "RichTextMapping.h"
 
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 
 namespace tiravel {
@@ -12,10 +13,21 @@ RecordEditBox::RecordEditBox(QTextEdit& edit)
 {
 }
 
+// The record is laid into a document of its own, away from the edit box:
+// filling the shown document would lay out and repaint the text after every
+// run. The edit box gets the filled document at the end, and drops the one
+// it showed.
 void RecordEditBox::showRecord(const RtfDocument& record)
 {
-    showRtfDocument(record, *edit_.document());
-    edit_.document()->setModified(false);
+    auto* filled = new QTextDocument(&edit_);
+    filled->setDefaultFont(edit_.document()->defaultFont());
+    showRtfDocument(record, *filled);
+    QTextDocument* previous = edit_.document();
+    const bool ownPrevious = previous->parent() == &edit_; // the edit box deletes the one it made
+    edit_.setDocument(filled);
+    if (ownPrevious)
+        delete previous;
+    filled->setModified(false);
     edit_.moveCursor(QTextCursor::End);
 }
 
