@@ -51,6 +51,7 @@ RecordSplit splitLongRecord(RtfDocument record, std::size_t shownBytes)
     while (first > 0 && bytes + textBytes(record.paragraphs[first - 1]) <= shownBytes)
         bytes += textBytes(record.paragraphs[--first]);
     RecordSplit split;
+    split.kept.colors = record.colors;
     split.shown.colors = record.colors;
     if (first == 0) {
         split.shown = std::move(record);

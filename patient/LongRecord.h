@@ -26,7 +26,8 @@ struct RecordSplit {
 
 // Cuts a record whose text is longer than shownBytes: the shown part is the
 // last whole paragraphs that fit, or the end of the last paragraph when even
-// that one does not. A record that fits is shown whole (kept is empty).
+// that one does not. A record that fits is shown whole (kept has no
+// paragraphs).
 RecordSplit splitLongRecord(RtfDocument record, std::size_t shownBytes = kLongestShownRecord);
 
 // The whole record again: the kept paragraphs, then the shown ones (the
