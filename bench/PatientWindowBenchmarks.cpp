@@ -101,6 +101,13 @@ struct PatientWindow {
 
     TFormPatient& window() { return program.patient(); }
 
+    // A record of about that many bytes in the data folder, listed.
+    void write(const char* fileName, std::size_t bytes)
+    {
+        PatientStore(installation.root / "div_tiravel").save(fileName, recordOfSize(bytes));
+        window().FormActivate();
+    }
+
     // A click in the patient list, then the window drawn once.
     void open(const char* fileName)
     {
@@ -127,8 +134,7 @@ std::unique_ptr<PatientWindow> theWindow;
 void openRecord(benchmark::State& bench, const char* fileName, std::size_t bytes)
 {
     PatientWindow& patient = *theWindow;
-    PatientStore(patient.installation.root / "div_tiravel").save(fileName, recordOfSize(bytes));
-    patient.window().FormActivate();
+    patient.write(fileName, bytes);
     for (auto _ : bench) {
         bench.PauseTiming();
         patient.open("court.RTF");
@@ -151,8 +157,28 @@ void BM_OpenRecordOf50Megabytes(benchmark::State& bench)
 }
 BENCHMARK(BM_OpenRecordOf50Megabytes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
+// The window with the 50 MB record open, in French and in English, as PNG
+// files in a folder, to look at the notice and the record's end.
+void renderLongRecord(const fs::path& folder)
+{
+    PatientWindow& patient = *theWindow;
+    patient.write("enorme.RTF", 50 * 1000 * 1000);
+    patient.open("enorme.RTF");
+    fs::create_directories(folder);
+    for (const Language language : {Language::French, Language::English}) {
+        patient.state.setLanguage(language);
+        patient.window().FormCreate();
+        const fs::path file = folder / (language == Language::French ? "patient-50MB-fr.png" : "patient-50MB-en.png");
+        patient.window().grab().save(QString::fromStdString(file.string()));
+    }
+    patient.state.setLanguage(Language::French);
+    patient.window().FormCreate();
+}
+
 } // namespace
 
+// Arguments: the benchmark's own, then an optional folder that receives the
+// pictures of the window with the 50 MB record open.
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -160,6 +186,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     theWindow = std::make_unique<PatientWindow>();
     benchmark::RunSpecifiedBenchmarks();
+    if (argc > 1)
+        renderLongRecord(argv[1]);
     theWindow.reset();
     benchmark::Shutdown();
     return 0;

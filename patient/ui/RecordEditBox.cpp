@@ -3,6 +3,7 @@
 #include "RichTextMapping.h"
 #include "patient/LongRecord.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QLabel>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -52,6 +53,10 @@ void RecordEditBox::showRecord(RtfDocument record)
         delete previous;
     filled->setModified(false);
     edit_.moveCursor(QTextCursor::End);
+    // The edit box learns the height of a long text once its layout reports
+    // it, after this returns; the caret is shown then.
+    QObject::connect(filled->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, &edit_,
+        [&edit = edit_] { edit.ensureCursorVisible(); }, Qt::SingleShotConnection);
     setTexts();
 }
 

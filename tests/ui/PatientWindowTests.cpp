@@ -11,6 +11,7 @@
 #include "patient/ui/TFormPatient.h"
 #include "support/TestNames.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -583,6 +585,10 @@ TEST_P(PatientWindowLongRecord, IsShownFromItsEndAndSavedWhole)
     const QTextDocument& shown = *control<QTextEdit>("RichEdit").document();
     EXPECT_LE(static_cast<std::size_t>(shown.characterCount()), kLongestShownRecord);
     EXPECT_TRUE(shown.lastBlock().text().endsWith(QString::fromStdString(record.plainLines().back())));
+    QApplication::processEvents(); // the edit box scrolls to the caret, at the end
+    const QTextEdit& edit = control<QTextEdit>("RichEdit");
+    EXPECT_GT(edit.verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(edit.viewport()->rect().contains(edit.cursorRect()));
 
     EXPECT_EQ(window.documentLines(), record.plainLines());
     EXPECT_EQ(window.patientLine(0), "Nom: Dupont");
