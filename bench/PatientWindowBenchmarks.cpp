@@ -2,7 +2,8 @@
 // a click in the patient list, the record read, shown in the edit box with
 // the caret at its end, the summary read back from it and the window drawn.
 // A typical record of a few hundred kB against one of 50 MB (the target:
-// under one second). Runs on the offscreen platform.
+// under one second); with the 50 MB record open, a change of page and a
+// save. Runs on the offscreen platform.
 #include "SilentServices.h"
 #include "audio/ScriptedAudioInputDevice.h"
 #include "patient/PatientStore.h"
@@ -12,6 +13,7 @@
 #include "shell/app/Program.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 
 #include <benchmark/benchmark.h>
@@ -156,6 +158,34 @@ void BM_OpenRecordOf50Megabytes(benchmark::State& bench)
     openRecord(bench, "enorme.RTF", 50 * 1000 * 1000);
 }
 BENCHMARK(BM_OpenRecordOf50Megabytes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// With the 50 MB record open: a change of page, which reads the whole record
+// back into the summary.
+void BM_PageChangeWithRecordOf50Megabytes(benchmark::State& bench)
+{
+    PatientWindow& patient = *theWindow;
+    patient.write("enorme.RTF", 50 * 1000 * 1000);
+    patient.open("enorme.RTF");
+    for (auto _ : bench)
+        patient.window().PageControlPatientChange();
+}
+BENCHMARK(BM_PageChangeWithRecordOf50Megabytes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// With the 50 MB record open: a line appended and the record saved whole
+// ("Valider").
+void BM_SaveRecordOf50Megabytes(benchmark::State& bench)
+{
+    PatientWindow& patient = *theWindow;
+    patient.write("enorme.RTF", 50 * 1000 * 1000);
+    patient.open("enorme.RTF");
+    auto* name = patient.window().findChild<QLineEdit*>("EditNew");
+    for (auto _ : bench) {
+        patient.window().appendPatientLine("Séance suivante : voix plus stable.");
+        name->setText("enorme");
+        patient.window().sbSaveClick();
+    }
+}
+BENCHMARK(BM_SaveRecordOf50Megabytes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // The window with the 50 MB record open, in French and in English, as PNG
 // files in a folder, to look at the notice and the record's end.

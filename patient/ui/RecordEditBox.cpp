@@ -117,10 +117,12 @@ void RecordEditBox::setTexts()
         notice_.hide();
         return;
     }
-    const int shownLines = edit_.document()->blockCount();
+    // Paragraphs, as the edit box shows them; the one cut in two is counted
+    // with the shown ones.
+    const auto keptParagraphs = static_cast<qsizetype>(kept_.paragraphs.size()) - (continued_ ? 1 : 0);
     notice_.setText(QString::fromUtf8(kLongRecord.in(language_()))
-                        .arg(shownLines)
-                        .arg(static_cast<qsizetype>(keptLines_.size()) - (continued_ ? 1 : 0)));
+                        .arg(edit_.document()->blockCount())
+                        .arg(keptParagraphs));
     notice_.show();
 }
 
