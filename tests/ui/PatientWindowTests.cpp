@@ -608,8 +608,17 @@ TEST_P(PatientWindowLongRecord, IsShownFromItsEndAndSavedWhole)
     program.state.setLanguage(Language::English);
     window.FormCreate();
     EXPECT_TRUE(notice.text().startsWith("Very long record")) << notice.text().toStdString();
+
+    // A blank record follows, from its template or empty without it: nothing
+    // of the long record stays aside to be written into it.
     window.sbNewClick();
     EXPECT_TRUE(notice.isHidden());
+    EXPECT_EQ(window.documentLines().front(), "Name: ");
+    open("dupont.rtf");
+    fs::remove(dataFolder / "reference" / "patient_en.rtf");
+    window.sbNewClick();
+    EXPECT_TRUE(notice.isHidden());
+    EXPECT_EQ(window.documentLines(), std::vector<std::string> {""});
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, PatientWindowLongRecord,
