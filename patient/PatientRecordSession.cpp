@@ -135,10 +135,10 @@ RecordOutcome PatientRecordSession::showBlank()
 
 RecordOutcome PatientRecordSession::load(const fs::path& file)
 {
-    const RtfReadResult read = readRtfFile(file);
+    RtfReadResult read = readRtfFile(file);
     if (!read.ok)
         return {RecordProblem::Unreadable, file.filename().string(), read.error};
-    editor_.showRecord(read.document);
+    editor_.showRecord(std::move(read.document));
     return {};
 }
 

@@ -14,7 +14,7 @@ public:
 
     // Replaces the text with the record; the text counts as unchanged and
     // the caret goes to the end.
-    virtual void showRecord(const RtfDocument& record) = 0;
+    virtual void showRecord(RtfDocument record) = 0;
     // Empties the text; it counts as unchanged.
     virtual void showNothing() = 0;
     // What is shown, ready to be written as RTF.

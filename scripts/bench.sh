@@ -5,8 +5,9 @@
 # then the drawing of the real-time spectrum screen, of the breath and
 # articulation exercises with one animation step, of the landmark tool, and
 # the live updates and file analysis of the phonation-time tool and the
-# phonetogram, the phase portrait of the evaluation screen, and the largest
-# files the program may be handed.
+# phonetogram, the phase portrait of the evaluation screen, the largest
+# files the program may be handed, and the opening of a typical patient
+# record and of one of 50 MB in the patient window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
@@ -21,3 +22,5 @@ QT_QPA_PLATFORM=offscreen build/bench/therapy_benchmarks "${options[@]}"
 QT_QPA_PLATFORM=offscreen build/bench/landmarks_benchmarks "${options[@]}"
 QT_QPA_PLATFORM=offscreen build/bench/evaluation_benchmarks "${options[@]}"
 QT_QPA_PLATFORM=offscreen build/bench/portrait_benchmarks "${options[@]}"
+# Each opening of the 50 MB record reads it whole: two runs are enough.
+QT_QPA_PLATFORM=offscreen build/bench/patient_window_benchmarks "$@"

@@ -64,10 +64,15 @@ void appendLinesOf(const QTextBlock& block, std::vector<std::string>& lines)
 
 } // namespace
 
+// Filled in one edit block without undo steps: loading a record is not a
+// change the user could undo.
 void showRtfDocument(const RtfDocument& document, QTextDocument& target)
 {
     target.clear();
+    const bool undo = target.isUndoRedoEnabled();
+    target.setUndoRedoEnabled(false);
     QTextCursor cursor(&target);
+    cursor.beginEditBlock();
     bool first = true;
     for (const RtfParagraph& paragraph : document.paragraphs) {
         if (!first)
@@ -79,6 +84,8 @@ void showRtfDocument(const RtfDocument& document, QTextDocument& target)
             cursor.insertText(text, charFormatOf(document, run.format));
         }
     }
+    cursor.endEditBlock();
+    target.setUndoRedoEnabled(undo);
 }
 
 RtfDocument rtfDocumentOf(const QTextDocument& source)

@@ -123,6 +123,7 @@ struct TFormPatient::Controls {
     QPushButton* sbHelp = nullptr;
 
     QTextEdit* RichEdit = nullptr;
+    QLabel* LabelLongRecord = nullptr;
     QTreeWidget* TreeView = nullptr;
 
     PathologyPage* pathology = nullptr;
@@ -172,7 +173,8 @@ TFormPatient::TFormPatient(const WindowContext& context)
     c_->pathology = new PathologyPage(c_->tabPathologie);
     (new QVBoxLayout(c_->tabPathologie))->addWidget(c_->pathology);
     c_->pathology->setSaveAction([this] { sbSavePathoClick(); });
-    c_->editBox = std::make_unique<RecordEditBox>(*c_->RichEdit);
+    c_->editBox = std::make_unique<RecordEditBox>(*c_->RichEdit, *c_->LabelLongRecord,
+        [&state = context.state] { return state.language(); });
     DataFolders& folders = context.folders;
     c_->session = std::make_unique<PatientRecordSession>([&folders] { return folders.dataFolder(); },
         [&state = context.state] { return state.language(); }, context.state.currentPatientName, *c_->editBox);
@@ -240,14 +242,22 @@ void TFormPatient::buildAnamnesisPage()
 {
     QWidget* page = c_->tabAnamnese;
     auto* splitter = new QSplitter(page);
-    c_->RichEdit = new QTextEdit(splitter);
+    auto* record = new QWidget(splitter);
+    c_->LabelLongRecord = label(record, "LabelLongRecord");
+    c_->LabelLongRecord->setWordWrap(true);
+    c_->LabelLongRecord->setStyleSheet(QStringLiteral("color: #a04000;"));
+    c_->RichEdit = new QTextEdit(record);
     c_->RichEdit->setObjectName("RichEdit");
     c_->RichEdit->setAcceptRichText(false);
+    auto* column = new QVBoxLayout(record);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(c_->LabelLongRecord);
+    column->addWidget(c_->RichEdit, 1);
     c_->TreeView = new QTreeWidget(splitter);
     c_->TreeView->setObjectName("TreeView");
     c_->TreeView->setHeaderHidden(true);
     c_->TreeView->setWordWrap(true);
-    splitter->addWidget(c_->RichEdit);
+    splitter->addWidget(record);
     splitter->addWidget(c_->TreeView);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
@@ -305,6 +315,7 @@ void TFormPatient::setTexts()
     c_->selfAssessment->setLanguage(language());
     c_->beforeAfter->setLanguage(language());
     c_->summaryPage->setLanguage(language(), state().expertMode);
+    c_->editBox->setTexts();
 }
 
 void TFormPatient::loadAnamnesisTree()
@@ -341,12 +352,12 @@ void TFormPatient::appendPatientLine(const std::string& text, const LineStyle& s
 
 std::string TFormPatient::patientLine(int index) const
 {
-    return plainLineOf(*c_->RichEdit->document(), index);
+    return c_->editBox->line(index);
 }
 
 std::vector<std::string> TFormPatient::documentLines() const
 {
-    return plainLinesOf(*c_->RichEdit->document());
+    return c_->editBox->lines();
 }
 
 std::string TFormPatient::recordName() const
@@ -548,7 +559,8 @@ void TFormPatient::UpdatePatientName(int option)
     c_->summaryPage->ResetDone();
     const std::string& name = c_->session->name();
     c_->LabelActive->setText(qs(name));
-    if (option != 1 || documentLines().empty())
+    // The first line of a record shown from its end is not in the edit box.
+    if (option != 1 || documentLines().empty() || !c_->editBox->showsWholeRecord())
         return;
     const std::string defaultText = defaultName();
     if (prefixMatch(defaultText, name, defaultText.size()))

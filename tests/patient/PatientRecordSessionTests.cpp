@@ -22,9 +22,9 @@ using test::TempFolder;
 // The edit box as a record in memory; typing marks it changed.
 class EditorInMemory final : public RecordEditor {
 public:
-    void showRecord(const RtfDocument& record) override
+    void showRecord(RtfDocument record) override
     {
-        shown = record;
+        shown = std::move(record);
         changedSinceShown = false;
     }
     void showNothing() override

@@ -3,6 +3,7 @@
 // the record and read back from it, and the summary report.
 #include "UiTestSupport.h"
 
+#include "patient/LongRecord.h"
 #include "patient/PatientSummary.h"
 #include "patient/RtfReader.h"
 #include "patient/RtfWriter.h"
@@ -10,6 +11,7 @@
 #include "patient/ui/TFormPatient.h"
 #include "support/TestNames.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -17,6 +19,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -527,6 +530,100 @@ TEST_F(PatientWindow, RecordsWithHostileFileNamesOpenTheirOwnFile)
     for (const std::string& name : {names[1], names[2], names[3], names[4]})
         EXPECT_TRUE(contains(recordLines(name), marker(name))) << name;
 }
+
+// A record longer than the edit box lays out quickly, whose text is in
+// many paragraphs or in a single one.
+struct LongRecordCase {
+    const char* name;
+    bool oneParagraph;
+};
+
+class PatientWindowLongRecord : public PatientWindow, public ::testing::WithParamInterface<LongRecordCase> {
+protected:
+    // Identity lines, then consultations in bold, red and plain runs with
+    // tabs, line breaks and characters outside Windows-1252, for about
+    // twice the text the edit box shows.
+    static RtfDocument longRecord(bool oneParagraph)
+    {
+        RtfDocument record;
+        record.colors = {{0, 0, 0, true}, {255, 0, 0, false}};
+        record.appendParagraph("Nom: Dupont");
+        record.appendParagraph("Prénom: Élodie");
+        record.appendParagraph("Anamnèse:");
+        RtfParagraph* paragraph = &record.paragraphs.emplace_back();
+        for (int i = 0; textBytes(record) < 2 * kLongestShownRecord; ++i) {
+            if (!oneParagraph && i > 0)
+                paragraph = &record.paragraphs.emplace_back();
+            paragraph->append("Séance " + std::to_string(i) + " ", {true, false, false, 24, 0});
+            paragraph->append("1.62", {false, false, false, 24, 1});
+            paragraph->append(" voix soufflée\tle soir\navec « raclement » 中 😀 {a} \\b ; ", {});
+        }
+        return record;
+    }
+    static std::size_t textBytes(const RtfDocument& record)
+    {
+        std::size_t bytes = 0;
+        for (const RtfParagraph& paragraph : record.paragraphs)
+            for (const RtfRun& run : paragraph.runs)
+                bytes += run.text.size();
+        return bytes;
+    }
+};
+
+// The record opens from its end with a notice, is read back whole, and a
+// line added to it is saved after every byte of the original text.
+TEST_P(PatientWindowLongRecord, IsShownFromItsEndAndSavedWhole)
+{
+    const RtfDocument record = longRecord(GetParam().oneParagraph);
+    ASSERT_TRUE(writeRtfFile(record, dataFolder / "dupont.rtf"));
+    window.FormActivate();
+    open("dupont.rtf");
+    EXPECT_EQ(lastError(), nullptr);
+    const QLabel& notice = control<QLabel>("LabelLongRecord");
+    EXPECT_FALSE(notice.isHidden());
+    EXPECT_TRUE(notice.text().startsWith("Fiche très longue")) << notice.text().toStdString();
+    const QTextDocument& shown = *control<QTextEdit>("RichEdit").document();
+    EXPECT_LE(static_cast<std::size_t>(shown.characterCount()), kLongestShownRecord);
+    EXPECT_TRUE(shown.lastBlock().text().endsWith(QString::fromStdString(record.plainLines().back())));
+    QApplication::processEvents(); // the edit box scrolls to the caret, at the end
+    const QTextEdit& edit = control<QTextEdit>("RichEdit");
+    EXPECT_GT(edit.verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(edit.viewport()->rect().contains(edit.cursorRect()));
+
+    EXPECT_EQ(window.documentLines(), record.plainLines());
+    EXPECT_EQ(window.patientLine(0), "Nom: Dupont");
+    EXPECT_EQ(window.patientLine(3), record.plainLines()[3]);
+    EXPECT_EQ(window.summary().name, "Dupont");
+    EXPECT_EQ(window.summary().surname, "Élodie");
+
+    window.appendPatientLine("ajout du jour");
+    window.sbQuitClick();
+    const RtfReadResult read = readRtfFile(dataFolder / "dupont.rtf");
+    ASSERT_TRUE(read.ok) << read.error;
+    RtfDocument expected = record;
+    expected.appendParagraph("ajout du jour");
+    EXPECT_TRUE(read.document.paragraphs == expected.paragraphs);
+    EXPECT_EQ(read.document.colors, record.colors);
+
+    program.state.setLanguage(Language::English);
+    window.FormCreate();
+    EXPECT_TRUE(notice.text().startsWith("Very long record")) << notice.text().toStdString();
+
+    // A blank record follows, from its template or empty without it: nothing
+    // of the long record stays aside to be written into it.
+    window.sbNewClick();
+    EXPECT_TRUE(notice.isHidden());
+    EXPECT_EQ(window.documentLines().front(), "Name: ");
+    open("dupont.rtf");
+    fs::remove(dataFolder / "reference" / "patient_en.rtf");
+    window.sbNewClick();
+    EXPECT_TRUE(notice.isHidden());
+    EXPECT_EQ(window.documentLines(), std::vector<std::string> {""});
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, PatientWindowLongRecord,
+    ::testing::Values(LongRecordCase {"ManyParagraphs", false}, LongRecordCase {"OneParagraph", true}),
+    test::namedBy([](const LongRecordCase& c) { return c.name; }));
 
 class EnglishPatientWindow : public PatientWindow {
 protected:
