@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LaggedProducts.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -69,6 +71,9 @@ private:
         std::array<std::int32_t, kMaxCandidates> lagIndex;
     };
     void analyseFrame(std::int64_t frame, const double* samples);
+    std::int64_t correlationStart(std::int64_t frame) const;
+    bool hasWholeSpan(std::int64_t start) const;
+    void correlateDirectly(const double* amp, std::int64_t localMaximumLag, double* r) const;
     void findPath();
 
     PitchSettings settings_;
@@ -77,6 +82,8 @@ private:
     int periodSamples_ = 0, halfPeriodSamples_ = 0, windowSamples_ = 0, halfWindowSamples_ = 0;
     int minimumLag_ = 0, maximumLag_ = 0, brentMaxLag_ = 0, brentDepth_ = 70;
     std::vector<double> correlation_;  // lags -windowSamples_..windowSamples_, kept between frames
+    std::vector<std::int64_t> starts_; // correlation windows of the frames whose lags all lie in the sound
+    LaggedProductSums products_;
     std::vector<Frame> frames_;
     std::vector<double> delta_;        // path scores, frame x candidate
     std::vector<std::int8_t> psi_;     // best previous candidate
