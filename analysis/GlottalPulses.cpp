@@ -62,11 +62,13 @@ double GlottalPulses::findMaximumCorrelation(double t1, double windowLength, dou
     double r1 = 0, r2 = 0, r3 = 0;
     peak = 0;
     for (std::int64_t left2 = left2Min; left2 <= left2Max; ++left2) {
+        // The samples of both windows that lie in the sound.
+        const std::int64_t shift = left2 - left1;
+        const std::int64_t from = std::max({left1, std::int64_t{0}, -shift});
+        const std::int64_t to = std::min({right1, n_ - 1, n_ - 1 - shift});
         double norm1 = 0, norm2 = 0, product = 0, localPeak = 0;
-        for (std::int64_t i1 = left1, i2 = left2; i1 <= right1; ++i1, ++i2) {
-            if (i1 < 0 || i1 >= n_ || i2 < 0 || i2 >= n_)
-                continue;
-            const double a1 = x_[i1], a2 = x_[i2];
+        for (std::int64_t i1 = from; i1 <= to; ++i1) {
+            const double a1 = x_[i1], a2 = x_[i1 + shift];
             norm1 += a1 * a1;
             norm2 += a2 * a2;
             product += a1 * a2;

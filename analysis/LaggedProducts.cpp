@@ -1,10 +1,40 @@
 #include "LaggedProducts.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tiravel {
 
 namespace {
+
+// Two doubles side by side: one SSE2 register on any x86-64 (a GCC and
+// Clang vector extension, plain pairs of doubles elsewhere).
+using DoublePair = double __attribute__((vector_size(16)));
+constexpr int kLagsAtOnce = 16;
+
+DoublePair loadPair(const double* p)
+{
+    DoublePair v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// The sums of kLagsAtOnce neighbouring lags over a block of n samples from
+// a: the lags lie side by side in registers, so that each sample of the
+// block is loaded once for all of them, and each lag is a running sum over
+// the samples in their order.
+void neighbouringLags(const double* a, std::int64_t n, int firstLag, double* sums)
+{
+    DoublePair s[kLagsAtOnce / 2] = {};
+    for (std::int64_t i = 0; i < n; ++i) {
+        const DoublePair sample = {a[i], a[i]};
+        const double* b = a + i + firstLag;
+#pragma GCC unroll 8
+        for (int k = 0; k < kLagsAtOnce / 2; ++k)
+            s[k] += sample * loadPair(b + 2 * k);
+    }
+    std::memcpy(sums + firstLag, s, sizeof s);
+}
 
 // Four partial sums, so that the additions of a long product pipeline.
 double dotProduct(const double* a, const double* b, std::int64_t n)
@@ -58,7 +88,10 @@ const double* LaggedProductSums::block(std::size_t index)
     if (index == nextBlock_) {
         const double* a = x_ + cuts_[index];
         const std::int64_t n = cuts_[index + 1] - cuts_[index];
-        for (int lag = 0; lag < lags_; ++lag)
+        int lag = 0;
+        for (; lag + kLagsAtOnce <= lags_; lag += kLagsAtOnce)
+            neighbouringLags(a, n, lag, sums);
+        for (; lag < lags_; ++lag)
             sums[lag] = dotProduct(a, a + lag, n);
         ++nextBlock_;
     }
