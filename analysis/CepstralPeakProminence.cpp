@@ -164,6 +164,7 @@ double CepstralPeakProminence::measure(const double* x, std::int64_t n, double s
     }
     cepstra_.resize(static_cast<std::size_t>(frames) * kQuefrencies);
     fftBuffer_.resize(std::max<std::size_t>(fftBuffer_.size(), kFftSize));
+    fft_.prepare(kFftSize);
     bool anySound = false;
     for (std::int64_t f = 0; f < frames; ++f) {
         const double start = t1 + static_cast<double>(f) * kTimeStep - 0.5 * kWindowSeconds;
@@ -179,7 +180,7 @@ double CepstralPeakProminence::measure(const double* x, std::int64_t n, double s
         for (int i = 0; i < windowSamples; ++i)
             buffer[i] = (buffer[i] - mean) * window_[static_cast<std::size_t>(i)];
         std::fill(buffer + windowSamples, buffer + kFftSize, 0.0);
-        fft_.forward(buffer, kFftSize);
+        fft_.forward(buffer);
         // Natural log of the power spectrum (a real, even sequence), back
         // to quefrencies.
         const double dc = buffer[0] * buffer[0];
@@ -193,7 +194,7 @@ double CepstralPeakProminence::measure(const double* x, std::int64_t n, double s
             buffer[2 * k] = std::log(power + 1e-300);
             buffer[2 * k + 1] = 0.0;
         }
-        fft_.inverse(buffer, kFftSize);
+        fft_.inverse(buffer);
         double* row = &cepstra_[static_cast<std::size_t>(f) * kQuefrencies];
         for (int q = 0; q < kQuefrencies; ++q) {
             const double c = buffer[q] / kFftSize;

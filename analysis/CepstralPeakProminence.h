@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FourierTransform.h"
+#include "RealFourierPlan.h"
 
 #include <cstdint>
 #include <vector>
@@ -33,7 +34,7 @@ private:
     void resample(const double* samples, std::int64_t count, double sampleRate);
     double framePeakProminence(const double* powerCepstrum);
 
-    RealFourierTransform fft_;        // 1024 points, the frames
+    RealFourierPlan fft_;             // 1024 points, the frames
     RealFourierTransform filterFft_;  // the whole sound, the anti-aliasing filter
     // Resampling weights of each phase of the output grid on the input grid
     // (phases x taps), when the ratio of the rates repeats after few samples.

@@ -1,5 +1,7 @@
 #include "LaggedProducts.h"
 
+#include "DoublePair.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -7,17 +9,7 @@ namespace tiravel {
 
 namespace {
 
-// Two doubles side by side: one SSE2 register on any x86-64 (a GCC and
-// Clang vector extension, plain pairs of doubles elsewhere).
-using DoublePair = double __attribute__((vector_size(16)));
 constexpr int kLagsAtOnce = 16;
-
-DoublePair loadPair(const double* p)
-{
-    DoublePair v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
 
 // The sums of kLagsAtOnce neighbouring lags over a block of n samples from
 // a: the lags lie side by side in registers, so that each sample of the

@@ -4,6 +4,7 @@
 // mixed in, and the voiceless cases that must give no value.
 #include "analysis/FourierTransform.h"
 #include "analysis/GlottalPulses.h"
+#include "analysis/RealFourierPlan.h"
 #include "analysis/SincInterpolation.h"
 #include "analysis/VoiceMeasures.h"
 #include "audio/SyntheticVoice.h"
@@ -66,6 +67,28 @@ TEST(RealFourierTransform, MatchesAPlainDftAndInvertsForEachLength)
         fft.inverse(packed.data(), n);
         for (std::size_t j = 0; j < n; ++j)
             EXPECT_NEAR(packed[j] / static_cast<double>(n), x[j], 1e-12) << "n " << n << " sample " << j;
+    }
+}
+
+TEST(RealFourierPlan, GivesTheTransformsNumbersBitForBitForEachLength)
+{
+    RealFourierTransform reference;
+    RealFourierPlan plan;
+    std::mt19937 random(4);
+    std::uniform_real_distribution<double> uniform(-1, 1);
+    // A longer length first: the plan is then prepared again for each.
+    for (std::size_t n : {2048u, 4u, 8u, 64u, 1024u}) {
+        plan.prepare(n);
+        std::vector<double> x(n);
+        for (double& v : x)
+            v = uniform(random);
+        std::vector<double> expected = x, got = x;
+        reference.forward(expected.data(), n);
+        plan.forward(got.data());
+        EXPECT_EQ(got, expected) << "forward, n " << n;
+        reference.inverse(expected.data(), n);
+        plan.inverse(got.data());
+        EXPECT_EQ(got, expected) << "inverse, n " << n;
     }
 }
 
