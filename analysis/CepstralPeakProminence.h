@@ -32,6 +32,9 @@ public:
 
 private:
     void resample(const double* samples, std::int64_t count, double sampleRate);
+    bool powerCepstrum(std::int64_t first, int windowSamples, double* row);
+    double* cepstrumRow(std::int64_t frame);
+    double smoothedPeakProminence(std::int64_t frame, std::int64_t frames);
     double framePeakProminence(const double* powerCepstrum);
 
     RealFourierPlan fft_;             // 1024 points, the frames
@@ -43,7 +46,7 @@ private:
     std::vector<double> filtered_;    // the low-passed sound at its own rate
     std::vector<double> sound_;       // resampled to 10000 Hz, pre-emphasised
     std::vector<double> window_;      // the Gaussian analysis window
-    std::vector<double> cepstra_;     // frame x quefrency power cepstrogram
+    std::vector<double> cepstra_;     // the last 5 frames of the power cepstrogram, frame x quefrency
     std::vector<double> row_;         // one smoothed frame
     std::vector<double> smoothed_;    // the same after quefrency smoothing
     std::vector<double> decibels_;
