@@ -1,6 +1,5 @@
 #include "CepstralPeakProminence.h"
 
-#include "NaturalLog.h"
 #include "SincInterpolation.h"
 
 #include <algorithm>
@@ -51,17 +50,6 @@ void movingAverage(const double* in, double* out, int n, int window)
     }
     for (; i < n; ++i)
         clipped(i);
-}
-
-double median(double* v, std::size_t n)
-{
-    const std::size_t middle = n / 2;
-    std::nth_element(v, v + middle, v + n);
-    if (n % 2 == 1)
-        return v[middle];
-    const double upper = v[middle];
-    const double lower = *std::max_element(v, v + middle);
-    return 0.5 * (lower + upper);
 }
 
 } // namespace
@@ -226,12 +214,12 @@ bool CepstralPeakProminence::powerCepstrum(std::int64_t first, int windowSamples
     const double dc = buffer[0] * buffer[0];
     const double nyquist = buffer[1] * buffer[1];
     bool anySound = dc > 0 || nyquist > 0;
-    buffer[0] = naturalLog(dc + 1e-300);
-    buffer[1] = naturalLog(nyquist + 1e-300);
+    buffer[0] = std::log(dc + 1e-300);
+    buffer[1] = std::log(nyquist + 1e-300);
     for (int k = 1; k < kFftSize / 2; ++k) {
         const double power = buffer[2 * k] * buffer[2 * k] + buffer[2 * k + 1] * buffer[2 * k + 1];
         anySound = anySound || power > 0;
-        buffer[2 * k] = naturalLog(power + 1e-300);
+        buffer[2 * k] = std::log(power + 1e-300);
         buffer[2 * k + 1] = 0.0;
     }
     fft_.inverse(buffer);
@@ -267,9 +255,8 @@ double CepstralPeakProminence::smoothedPeakProminence(std::int64_t g, std::int64
 double CepstralPeakProminence::framePeakProminence(const double* power)
 {
     decibels_.resize(kQuefrencies);
-    const double decibelsPerNeper = 10.0 / std::numbers::ln10;  // 10 log10 from the natural log
     for (int q = 0; q < kQuefrencies; ++q)
-        decibels_[static_cast<std::size_t>(q)] = decibelsPerNeper * naturalLog(power[q] + 1e-30);
+        decibels_[static_cast<std::size_t>(q)] = 10.0 * std::log10(power[q] + 1e-30);
     const double* db = decibels_.data();
 
     // Trend line, Theil's incomplete method: the median slope of the pairs
@@ -284,10 +271,10 @@ double CepstralPeakProminence::framePeakProminence(const double* power)
         const int a = fitFirst + i, b = fitFirst + i + offset;
         work_[static_cast<std::size_t>(i)] = (db[b] - db[a]) / ((b - a) * kQuefrencyStep);
     }
-    const double slope = median(work_.data(), static_cast<std::size_t>(half));
+    const double slope = slopeMedian_(work_.data(), static_cast<std::size_t>(half));
     for (int i = 0; i < points; ++i)
         work_[static_cast<std::size_t>(i)] = db[fitFirst + i] - slope * (fitFirst + i) * kQuefrencyStep;
-    const double intercept = median(work_.data(), static_cast<std::size_t>(points));
+    const double intercept = interceptMedian_(work_.data(), static_cast<std::size_t>(points));
 
     // Peak: the highest local maximum (parabolic interpolation) or window end.
     const int first = static_cast<int>(std::ceil(1.0 / kPeakHighestHz / kQuefrencyStep));

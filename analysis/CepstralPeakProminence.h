@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BracketedMedian.h"
 #include "FourierTransform.h"
 #include "RealFourierPlan.h"
 
@@ -51,6 +52,8 @@ private:
     std::vector<double> smoothed_;    // the same after quefrency smoothing
     std::vector<double> decibels_;
     std::vector<double> work_;        // slopes and residuals of the line fit
+    BracketedMedian slopeMedian_;     // of neighbouring frames, near each other
+    BracketedMedian interceptMedian_;
     std::vector<double> fftBuffer_;
 };
 

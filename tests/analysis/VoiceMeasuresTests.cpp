@@ -4,7 +4,6 @@
 // mixed in, and the voiceless cases that must give no value.
 #include "analysis/FourierTransform.h"
 #include "analysis/GlottalPulses.h"
-#include "analysis/NaturalLog.h"
 #include "analysis/RealFourierPlan.h"
 #include "analysis/SincInterpolation.h"
 #include "analysis/VoiceMeasures.h"
@@ -90,23 +89,6 @@ TEST(RealFourierPlan, GivesTheTransformsNumbersBitForBitForEachLength)
         reference.inverse(expected.data(), n);
         plan.inverse(got.data());
         EXPECT_EQ(got, expected) << "inverse, n " << n;
-    }
-}
-
-TEST(NaturalLog, WithinFourUnitsInTheLastPlaceOfTheLibrarysFromTinyToHuge)
-{
-    std::vector<double> values = {1.0, 2.0, 0.5, std::sqrt(0.5), std::nextafter(std::sqrt(0.5), 0.0), std::sqrt(2.0),
-        std::nextafter(std::sqrt(2.0), 0.0), 1.0 + 1e-12, 1.0 - 1e-12, std::nextafter(1.0, 2.0), 1e-300, 1e-30,
-        2.2250738585072014e-308, 1e300, 1.7976931348623157e308, 10.0};
-    std::mt19937 random(9);
-    std::uniform_real_distribution<double> exponent(-300, 300), nearOne(0.9, 1.1);
-    for (int i = 0; i < 2000; ++i) {
-        values.push_back(std::pow(10.0, exponent(random)));
-        values.push_back(nearOne(random));
-    }
-    for (double x : values) {
-        const double expected = std::log(x);
-        EXPECT_NEAR(naturalLog(x), expected, 9e-16 * std::fabs(expected)) << "x = " << x;
     }
 }
 
