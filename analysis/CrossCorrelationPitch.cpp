@@ -21,6 +21,54 @@ bool isVoicedFrequency(double f, double ceiling)
 
 bool CrossCorrelationPitch::analyse(const double* x, std::int64_t n, double sampleRate, const PitchSettings& s)
 {
+    if (!setUp(x, n, sampleRate, s))
+        return false;
+    analyseFrames(x);
+    return true;
+}
+
+void CrossCorrelationPitch::analyseFrames(const double* x)
+{
+    products_.prepare(x, windowSamples_, maximumLag_, starts_.data(), starts_.size());
+    for (std::int64_t f = 0; f < frameCount_; ++f)
+        analyseFrame(f, x, products_);
+    findPath();
+}
+
+std::array<bool, 2> CrossCorrelationPitch::analyseTogether(CrossCorrelationPitch& a, const PitchSettings& settingsA,
+    CrossCorrelationPitch& b, const PitchSettings& settingsB, const double* x, std::int64_t n, double sampleRate)
+{
+    const bool analysedA = a.setUp(x, n, sampleRate, settingsA);
+    const bool analysedB = b.setUp(x, n, sampleRate, settingsB);
+    if (!analysedA || !analysedB || a.windowSamples_ != b.windowSamples_ || a.maximumLag_ != b.maximumLag_) {
+        if (analysedA)
+            a.analyseFrames(x);
+        if (analysedB)
+            b.analyseFrames(x);
+        return {analysedA, analysedB};
+    }
+    // One series of windows, both analyses' in rising order, on a's sums;
+    // the frames then run in the order of their windows.
+    const std::size_t countA = a.starts_.size();
+    a.starts_.insert(a.starts_.end(), b.starts_.begin(), b.starts_.end());
+    std::inplace_merge(a.starts_.begin(), a.starts_.begin() + static_cast<std::ptrdiff_t>(countA), a.starts_.end());
+    a.products_.prepare(x, a.windowSamples_, a.maximumLag_, a.starts_.data(), a.starts_.size());
+    std::int64_t fa = 0, fb = 0;
+    while (fa < a.frameCount_ || fb < b.frameCount_) {
+        if (fb == b.frameCount_ || (fa < a.frameCount_ && a.correlationStart(fa) <= b.correlationStart(fb)))
+            a.analyseFrame(fa++, x, a.products_);
+        else
+            b.analyseFrame(fb++, x, a.products_);
+    }
+    a.findPath();
+    b.findPath();
+    return {true, true};
+}
+
+// Settings, frames and the windows of the lagged products; false when the
+// sound is too short or silent (every frame unvoiced then).
+bool CrossCorrelationPitch::setUp(const double* x, std::int64_t n, double sampleRate, const PitchSettings& s)
+{
     settings_ = s;
     count_ = n;
     rate_ = sampleRate;
@@ -72,14 +120,10 @@ bool CrossCorrelationPitch::analyse(const double* x, std::int64_t n, double samp
         if (hasWholeSpan(start))
             starts_.push_back(start);
     }
-    products_.prepare(x, windowSamples_, maximumLag_, starts_.data(), starts_.size());
-    for (std::int64_t f = 0; f < frameCount_; ++f)
-        analyseFrame(f, x);
-    findPath();
     return true;
 }
 
-void CrossCorrelationPitch::analyseFrame(std::int64_t frameIndex, const double* x)
+void CrossCorrelationPitch::analyseFrame(std::int64_t frameIndex, const double* x, LaggedProductSums& products)
 {
     Frame& frame = frames_[frameIndex];
     const double t = t1_ + static_cast<double>(frameIndex) * dt_;
@@ -121,7 +165,7 @@ void CrossCorrelationPitch::analyseFrame(std::int64_t frameIndex, const double* 
     const double* amp = x + start;
     std::int64_t localMaximumLag = maximumLag_;
     if (hasWholeSpan(start))
-        products_.sumsAt(start, r);
+        products.sumsAt(start, r);
     else
         correlateDirectly(amp, localMaximumLag = count_ - start - windowSamples_, r);
     const double sumx2 = r[0];

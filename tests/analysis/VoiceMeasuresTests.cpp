@@ -16,6 +16,8 @@
 #include <cmath>
 #include <numbers>
 #include <random>
+#include <string>
+#include <utility>
 
 namespace tiravel {
 namespace {
@@ -128,6 +130,51 @@ TEST_P(PitchOfHarmonicVoices, MeanF0WithinATenthOfAPercent)
 INSTANTIATE_TEST_SUITE_P(FloorToCeiling, PitchOfHarmonicVoices,
     testing::Values(PitchCase{80}, PitchCase{120}, PitchCase{230}, PitchCase{400}, PitchCase{560}),
     test::namedBy([](const PitchCase& c) { return test::caseName(c.f0Hz) + "Hz"; }));
+
+struct TogetherCase {
+    std::string name;
+    double seconds;
+    double floorB;  // Hz, the second analysis' floor; 75 shares the windows
+};
+
+class PitchAnalysedTogether : public testing::TestWithParam<TogetherCase> {};
+
+// The pitch and harmonicity settings analysed in one pass over a sound of
+// non-integer samples, against each analysed alone: the same frames, the
+// same choices, strengths equal to rounding, and frequencies to 1e-7 (the
+// place of a flat maximum moves by about the square root of the rounding).
+TEST_P(PitchAnalysedTogether, GivesWhatEachGivesAlone)
+{
+    const TogetherCase& c = GetParam();
+    std::vector<double> x = voice(180, c.seconds, 0.01, 0.05, 20);
+    for (double& v : x)
+        v *= 1.0 / 3.0;
+    const auto n = static_cast<std::int64_t>(x.size());
+    PitchSettings settingsB = VoiceMeasurer::harmonicitySettings(22050);
+    settingsB.floorHz = c.floorB;
+    CrossCorrelationPitch aloneA, aloneB, togetherA, togetherB;
+    const bool analysedA = aloneA.analyse(x.data(), n, 22050, VoiceMeasurer::pitchSettings());
+    const bool analysedB = aloneB.analyse(x.data(), n, 22050, settingsB);
+    const auto both = CrossCorrelationPitch::analyseTogether(
+        togetherA, VoiceMeasurer::pitchSettings(), togetherB, settingsB, x.data(), n, 22050);
+    EXPECT_EQ(both[0], analysedA);
+    EXPECT_EQ(both[1], analysedB);
+    for (const auto& [alone, together] : {std::pair{&aloneA, &togetherA}, std::pair{&aloneB, &togetherB}}) {
+        ASSERT_EQ(together->frameCount(), alone->frameCount());
+        for (std::int64_t f = 0; f < alone->frameCount(); ++f) {
+            EXPECT_NEAR(together->best(f).frequency, alone->best(f).frequency, 1e-7 * alone->best(f).frequency)
+                << "frame " << f;
+            EXPECT_NEAR(together->best(f).strength, alone->best(f).strength, 1e-12) << "frame " << f;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sounds, PitchAnalysedTogether,
+    testing::Values(TogetherCase{"SameFloorSharesTheWindows", 1.2, 75},
+        TogetherCase{"OtherFloorAnalysedApart", 1.2, 120},
+        // Too short for two periods of 75 Hz, long enough at 150 Hz.
+        TogetherCase{"TooShortForOneOfThem", 0.02, 150}),
+    test::namedBy([](const TogetherCase& c) { return c.name; }));
 
 TEST(VoiceMeasures, NoValueWithoutAVoice)
 {
