@@ -70,13 +70,14 @@ void CepstralPeakProminence::resample(const double* x, std::int64_t n, double sa
             fftSize *= 2;
         fftBuffer_.assign(fftSize, 0.0);
         std::copy(x, x + n, fftBuffer_.begin() + guard);
-        filterFft_.forward(fftBuffer_.data(), fftSize);
+        filterFft_.prepare(fftSize);
+        filterFft_.forward(fftBuffer_.data());
         const double upFactor = kRate / sampleRate;
         const auto firstZero = static_cast<std::size_t>(std::floor(upFactor * static_cast<double>(fftSize))) - 1;
         for (std::size_t i = firstZero; i < fftSize; ++i)
             fftBuffer_[i] = 0.0;
         fftBuffer_[1] = 0.0;
-        filterFft_.inverse(fftBuffer_.data(), fftSize);
+        filterFft_.inverse(fftBuffer_.data());
         filtered_.resize(static_cast<std::size_t>(n));
         const double scale = 1.0 / static_cast<double>(fftSize);
         for (std::int64_t i = 0; i < n; ++i)

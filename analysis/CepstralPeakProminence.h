@@ -1,7 +1,6 @@
 #pragma once
 
 #include "BracketedMedian.h"
-#include "FourierTransform.h"
 #include "RealFourierPlan.h"
 
 #include <cstdint>
@@ -39,7 +38,7 @@ private:
     double framePeakProminence(const double* powerCepstrum);
 
     RealFourierPlan fft_;             // 1024 points, the frames
-    RealFourierTransform filterFft_;  // the whole sound, the anti-aliasing filter
+    RealFourierPlan filterFft_;       // the whole sound, the anti-aliasing filter
     // Resampling weights of each phase of the output grid on the input grid
     // (phases x taps), when the ratio of the rates repeats after few samples.
     std::vector<double> phaseWeights_;

@@ -11,7 +11,9 @@ namespace tiravel {
 // the twiddles of each stage side by side in the order the butterflies read
 // them. The same operations on the same values in the same order, so the
 // same numbers, bit for bit; for the many frames of one length (the
-// cepstrogram's 1024-point frames). Allocates only in prepare.
+// cepstrogram's 1024-point frames) and for long transforms, whose stages
+// then read their twiddles in order instead of far apart. Allocates only
+// in prepare, when the length changes.
 class RealFourierPlan {
 public:
     // Prepares for n real points (a power of two, at least 4).
