@@ -168,6 +168,8 @@ double CepstralPeakProminence::measure(const double* x, std::int64_t n, double s
     cepstra_.resize(static_cast<std::size_t>(kTimeSmoothingFrames) * kQuefrencies);
     fftBuffer_.resize(std::max<std::size_t>(fftBuffer_.size(), kFftSize));
     fft_.prepare(kFftSize);
+    cosine_.prepare(kFftSize / 2);
+    logPower_.resize(kQuefrencies);
     row_.resize(kQuefrencies);
     smoothed_.resize(kQuefrencies);
     constexpr int reach = kTimeSmoothingFrames / 2;
@@ -210,20 +212,20 @@ bool CepstralPeakProminence::powerCepstrum(std::int64_t first, int windowSamples
         buffer[i] = (buffer[i] - mean) * window_[static_cast<std::size_t>(i)];
     std::fill(buffer + windowSamples, buffer + kFftSize, 0.0);
     fft_.forward(buffer);
-    // Natural log of the power spectrum (a real, even sequence), back to
-    // quefrencies.
+    // Natural log of the power spectrum, a real, even sequence: back to
+    // quefrencies by the cosine transform of its distinct half.
+    double* logPower = logPower_.data();
     const double dc = buffer[0] * buffer[0];
     const double nyquist = buffer[1] * buffer[1];
     bool anySound = dc > 0 || nyquist > 0;
-    buffer[0] = std::log(dc + 1e-300);
-    buffer[1] = std::log(nyquist + 1e-300);
+    logPower[0] = std::log(dc + 1e-300);
+    logPower[kFftSize / 2] = std::log(nyquist + 1e-300);
     for (int k = 1; k < kFftSize / 2; ++k) {
         const double power = buffer[2 * k] * buffer[2 * k] + buffer[2 * k + 1] * buffer[2 * k + 1];
         anySound = anySound || power > 0;
-        buffer[2 * k] = std::log(power + 1e-300);
-        buffer[2 * k + 1] = 0.0;
+        logPower[k] = std::log(power + 1e-300);
     }
-    fft_.inverse(buffer);
+    cosine_.transform(logPower, buffer);
     for (int q = 0; q < kQuefrencies; ++q) {
         const double c = buffer[q] / kFftSize;
         row[q] = c * c;

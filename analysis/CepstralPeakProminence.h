@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BracketedMedian.h"
+#include "CosineTransform.h"
 #include "RealFourierPlan.h"
 
 #include <cstdint>
@@ -38,6 +39,7 @@ private:
     double framePeakProminence(const double* powerCepstrum);
 
     RealFourierPlan fft_;             // 1024 points, the frames
+    CosineTransform cosine_;          // their log power spectra back to quefrencies
     RealFourierPlan filterFft_;       // the whole sound, the anti-aliasing filter
     // Resampling weights of each phase of the output grid on the input grid
     // (phases x taps), when the ratio of the rates repeats after few samples.
@@ -54,6 +56,7 @@ private:
     BracketedMedian slopeMedian_;     // of neighbouring frames, near each other
     BracketedMedian interceptMedian_;
     std::vector<double> fftBuffer_;
+    std::vector<double> logPower_;    // one frame's, bins 0..512
 };
 
 } // namespace tiravel

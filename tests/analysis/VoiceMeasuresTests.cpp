@@ -2,6 +2,7 @@
 // the transforms against a plain DFT, the pitch of harmonic voices, jitter
 // and shimmer of constructed pulse trains, harmonicity against the noise
 // mixed in, and the voiceless cases that must give no value.
+#include "analysis/CosineTransform.h"
 #include "analysis/FourierTransform.h"
 #include "analysis/GlottalPulses.h"
 #include "analysis/RealFourierPlan.h"
@@ -91,6 +92,32 @@ TEST(RealFourierPlan, GivesTheTransformsNumbersBitForBitForEachLength)
         reference.inverse(expected.data(), n);
         plan.inverse(got.data());
         EXPECT_EQ(got, expected) << "inverse, n " << n;
+    }
+}
+
+// The distinct half of an even spectrum through the cosine transform,
+// against the whole spectrum through the full inverse transform.
+TEST(CosineTransform, GivesTheFullInverseOfAnEvenSpectrumForEachLength)
+{
+    RealFourierTransform full;
+    CosineTransform cosine;
+    std::mt19937 random(6);
+    std::uniform_real_distribution<double> logPower(-700, 20);  // as log(power + 1e-300) spans
+    for (std::size_t m : {512u, 4u, 8u, 64u}) {
+        cosine.prepare(m);
+        std::vector<double> half(m + 1);
+        for (double& v : half)
+            v = logPower(random);
+        std::vector<double> packed(2 * m, 0.0);
+        packed[0] = half[0];
+        packed[1] = half[m];
+        for (std::size_t k = 1; k < m; ++k)
+            packed[2 * k] = half[k];
+        full.inverse(packed.data(), 2 * m);
+        std::vector<double> got(m + 1);
+        cosine.transform(half.data(), got.data());
+        for (std::size_t q = 0; q <= m; ++q)
+            EXPECT_NEAR(got[q], packed[q], 1e-13 * 700 * static_cast<double>(2 * m)) << "m " << m << ", q " << q;
     }
 }
 
