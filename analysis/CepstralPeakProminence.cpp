@@ -1,5 +1,6 @@
 #include "CepstralPeakProminence.h"
 
+#include "DoublePair.h"
 #include "SincInterpolation.h"
 
 #include <algorithm>
@@ -201,10 +202,15 @@ bool CepstralPeakProminence::powerCepstrum(std::int64_t first, int windowSamples
 {
     const auto m = static_cast<std::int64_t>(sound_.size());
     double* buffer = fftBuffer_.data();
+    // The samples inside the sound, zeros outside (which leave the sum as
+    // it is).
+    const auto inFrom = static_cast<int>(std::clamp<std::int64_t>(-first, 0, windowSamples));
+    const auto inTo = static_cast<int>(std::clamp<std::int64_t>(m - first, inFrom, windowSamples));
+    std::fill(buffer, buffer + inFrom, 0.0);
+    std::fill(buffer + inTo, buffer + windowSamples, 0.0);
     double mean = 0;
-    for (int i = 0; i < windowSamples; ++i) {
-        const std::int64_t j = first + i;
-        buffer[i] = j < 0 || j >= m ? 0.0 : sound_[static_cast<std::size_t>(j)];
+    for (int i = inFrom; i < inTo; ++i) {
+        buffer[i] = sound_[static_cast<std::size_t>(first + i)];
         mean += buffer[i];
     }
     mean /= windowSamples;
@@ -241,10 +247,14 @@ double CepstralPeakProminence::smoothedPeakProminence(std::int64_t g, std::int64
     const std::int64_t from = std::max<std::int64_t>(g - reach, 0);
     const std::int64_t to = std::min<std::int64_t>(g + reach, frames - 1);
     std::fill(row_.begin(), row_.end(), 0.0);
+    double* row = row_.data();
     for (std::int64_t h = from; h <= to; ++h) {
         const double* source = cepstrumRow(h);
-        for (int q = 0; q < kQuefrencies; ++q)
-            row_[static_cast<std::size_t>(q)] += source[q];
+        int q = 0;
+        for (; q + 1 < kQuefrencies; q += 2)
+            storePair(row + q, loadPair(row + q) + loadPair(source + q));
+        for (; q < kQuefrencies; ++q)
+            row[q] += source[q];
     }
     const double count = static_cast<double>(to - from + 1);
     for (double& v : row_)

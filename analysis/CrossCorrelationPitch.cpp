@@ -163,11 +163,12 @@ void CrossCorrelationPitch::analyseFrame(std::int64_t frameIndex, const double* 
     double* r = correlation_.data() + windowSamples_;  // r[-W..W]
     const std::int64_t start = correlationStart(frameIndex);
     const double* amp = x + start;
-    std::int64_t localMaximumLag = maximumLag_;
-    if (hasWholeSpan(start))
+    const bool wholeSpan = hasWholeSpan(start);
+    const std::int64_t localMaximumLag = wholeSpan ? maximumLag_ : count_ - start - windowSamples_;
+    if (wholeSpan)
         products.sumsAt(start, r);
     else
-        correlateDirectly(amp, localMaximumLag = count_ - start - windowSamples_, r);
+        correlateDirectly(amp, localMaximumLag, r);
     const double sumx2 = r[0];
     double sumy2 = sumx2;
     r[0] = 1.0;
@@ -230,7 +231,7 @@ void CrossCorrelationPitch::analyseFrame(std::int64_t frameIndex, const double* 
 }
 
 // The frame spans one floor period before its centre and one after; its
-// correlation window starts there (at the sound's start at the latest).
+// correlation window starts there, or at the sound's start.
 std::int64_t CrossCorrelationPitch::correlationStart(std::int64_t frameIndex) const
 {
     const double t = t1_ + static_cast<double>(frameIndex) * dt_;
