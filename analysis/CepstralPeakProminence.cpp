@@ -1,5 +1,6 @@
 #include "CepstralPeakProminence.h"
 
+#include "DoublePair.h"
 #include "SincInterpolation.h"
 
 #include <algorithm>
@@ -24,32 +25,32 @@ constexpr int kQuefrencySmoothingBins = 10; // 1 ms / 0.1 ms
 constexpr double kPeakLowestHz = 60.0, kPeakHighestHz = 330.0;
 
 // Moving average of `window` points centred on each point (one more on the
-// left for an even window), over the points that exist.
+// left for an even window), over the points that exist; the points with
+// the whole window run without the clipping.
 void movingAverage(const double* in, double* out, int n, int window)
 {
-    for (int i = 0; i < n; ++i) {
-        int from = i - window / 2;
-        int to = i + window / 2;
-        if (window % 2 == 0)
-            --to;
-        from = std::max(from, 0);
-        to = std::min(to, n - 1);
+    const int before = window / 2;
+    const int after = window % 2 == 0 ? before - 1 : before;
+    const auto clipped = [&](int i) {
+        const int from = std::max(i - before, 0);
+        const int to = std::min(i + after, n - 1);
         double sum = 0;
         for (int j = from; j <= to; ++j)
             sum += in[j];
         out[i] = sum / (to - from + 1);
+    };
+    int i = 0;
+    for (; i < n && i < before; ++i)
+        clipped(i);
+    for (; i < n - after; ++i) {
+        const double* points = in + (i - before);
+        double sum = 0;
+        for (int j = 0; j < window; ++j)
+            sum += points[j];
+        out[i] = sum / window;
     }
-}
-
-double median(double* v, std::size_t n)
-{
-    const std::size_t middle = n / 2;
-    std::nth_element(v, v + middle, v + n);
-    if (n % 2 == 1)
-        return v[middle];
-    const double upper = v[middle];
-    const double lower = *std::max_element(v, v + middle);
-    return 0.5 * (lower + upper);
+    for (; i < n; ++i)
+        clipped(i);
 }
 
 } // namespace
@@ -70,13 +71,14 @@ void CepstralPeakProminence::resample(const double* x, std::int64_t n, double sa
             fftSize *= 2;
         fftBuffer_.assign(fftSize, 0.0);
         std::copy(x, x + n, fftBuffer_.begin() + guard);
-        filterFft_.forward(fftBuffer_.data(), fftSize);
+        filterFft_.prepare(fftSize);
+        filterFft_.forward(fftBuffer_.data());
         const double upFactor = kRate / sampleRate;
         const auto firstZero = static_cast<std::size_t>(std::floor(upFactor * static_cast<double>(fftSize))) - 1;
         for (std::size_t i = firstZero; i < fftSize; ++i)
             fftBuffer_[i] = 0.0;
         fftBuffer_[1] = 0.0;
-        filterFft_.inverse(fftBuffer_.data(), fftSize);
+        filterFft_.inverse(fftBuffer_.data());
         filtered_.resize(static_cast<std::size_t>(n));
         const double scale = 1.0 / static_cast<double>(fftSize);
         for (std::int64_t i = 0; i < n; ++i)
@@ -162,68 +164,103 @@ double CepstralPeakProminence::measure(const double* x, std::int64_t n, double s
             window_[static_cast<std::size_t>(i - 1)] =
                 (std::exp(-48.0 * (i - mid) * (i - mid) / (span * span)) - edge) / (1.0 - edge);
     }
-    cepstra_.resize(static_cast<std::size_t>(frames) * kQuefrencies);
+    // A ring of the last kTimeSmoothingFrames power cepstra: frame g is
+    // smoothed as soon as frame g + 2 is in.
+    cepstra_.resize(static_cast<std::size_t>(kTimeSmoothingFrames) * kQuefrencies);
     fftBuffer_.resize(std::max<std::size_t>(fftBuffer_.size(), kFftSize));
+    fft_.prepare(kFftSize);
+    cosine_.prepare(kFftSize / 2);
+    logPower_.resize(kQuefrencies);
+    row_.resize(kQuefrencies);
+    smoothed_.resize(kQuefrencies);
+    constexpr int reach = kTimeSmoothingFrames / 2;
     bool anySound = false;
+    double sum = 0;
     for (std::int64_t f = 0; f < frames; ++f) {
         const double start = t1 + static_cast<double>(f) * kTimeStep - 0.5 * kWindowSeconds;
         const auto first = static_cast<std::int64_t>(std::floor((start - y1) * kRate + 0.5));
-        double* buffer = fftBuffer_.data();
-        double mean = 0;
-        for (int i = 0; i < windowSamples; ++i) {
-            const std::int64_t j = first + i;
-            buffer[i] = j < 0 || j >= m ? 0.0 : sound_[static_cast<std::size_t>(j)];
-            mean += buffer[i];
-        }
-        mean /= windowSamples;
-        for (int i = 0; i < windowSamples; ++i)
-            buffer[i] = (buffer[i] - mean) * window_[static_cast<std::size_t>(i)];
-        std::fill(buffer + windowSamples, buffer + kFftSize, 0.0);
-        fft_.forward(buffer, kFftSize);
-        // Natural log of the power spectrum (a real, even sequence), back
-        // to quefrencies.
-        const double dc = buffer[0] * buffer[0];
-        const double nyquist = buffer[1] * buffer[1];
-        anySound = anySound || dc > 0 || nyquist > 0;
-        buffer[0] = std::log(dc + 1e-300);
-        buffer[1] = std::log(nyquist + 1e-300);
-        for (int k = 1; k < kFftSize / 2; ++k) {
-            const double power = buffer[2 * k] * buffer[2 * k] + buffer[2 * k + 1] * buffer[2 * k + 1];
-            anySound = anySound || power > 0;
-            buffer[2 * k] = std::log(power + 1e-300);
-            buffer[2 * k + 1] = 0.0;
-        }
-        fft_.inverse(buffer, kFftSize);
-        double* row = &cepstra_[static_cast<std::size_t>(f) * kQuefrencies];
-        for (int q = 0; q < kQuefrencies; ++q) {
-            const double c = buffer[q] / kFftSize;
-            row[q] = c * c;
-        }
+        anySound = powerCepstrum(first, windowSamples, cepstrumRow(f)) || anySound;
+        if (f >= reach)
+            sum += smoothedPeakProminence(f - reach, frames);
     }
+    for (std::int64_t g = std::max<std::int64_t>(frames - reach, 0); g < frames; ++g)
+        sum += smoothedPeakProminence(g, frames);
     if (!anySound)
         return kNaN;
-
-    row_.resize(kQuefrencies);
-    smoothed_.resize(kQuefrencies);
-    double sum = 0;
-    for (std::int64_t f = 0; f < frames; ++f) {
-        std::int64_t from = f - kTimeSmoothingFrames / 2;
-        std::int64_t to = f + kTimeSmoothingFrames / 2;
-        from = std::max<std::int64_t>(from, 0);
-        to = std::min<std::int64_t>(to, frames - 1);
-        std::fill(row_.begin(), row_.end(), 0.0);
-        for (std::int64_t g = from; g <= to; ++g) {
-            const double* source = &cepstra_[static_cast<std::size_t>(g) * kQuefrencies];
-            for (int q = 0; q < kQuefrencies; ++q)
-                row_[static_cast<std::size_t>(q)] += source[q];
-        }
-        const double count = static_cast<double>(to - from + 1);
-        for (double& v : row_)
-            v /= count;
-        movingAverage(row_.data(), smoothed_.data(), kQuefrencies, kQuefrencySmoothingBins);
-        sum += framePeakProminence(smoothed_.data());
-    }
     return sum / static_cast<double>(frames);
+}
+
+double* CepstralPeakProminence::cepstrumRow(std::int64_t frame)
+{
+    return &cepstra_[static_cast<std::size_t>(frame % kTimeSmoothingFrames) * kQuefrencies];
+}
+
+// The power cepstrum of the window of the resampled sound from sample
+// `first` (zero outside the sound), mean removed, Gaussian-weighted; false
+// when its spectrum is all zero.
+bool CepstralPeakProminence::powerCepstrum(std::int64_t first, int windowSamples, double* row)
+{
+    const auto m = static_cast<std::int64_t>(sound_.size());
+    double* buffer = fftBuffer_.data();
+    // The samples inside the sound, zeros outside (which leave the sum as
+    // it is).
+    const auto inFrom = static_cast<int>(std::clamp<std::int64_t>(-first, 0, windowSamples));
+    const auto inTo = static_cast<int>(std::clamp<std::int64_t>(m - first, inFrom, windowSamples));
+    std::fill(buffer, buffer + inFrom, 0.0);
+    std::fill(buffer + inTo, buffer + windowSamples, 0.0);
+    double mean = 0;
+    for (int i = inFrom; i < inTo; ++i) {
+        buffer[i] = sound_[static_cast<std::size_t>(first + i)];
+        mean += buffer[i];
+    }
+    mean /= windowSamples;
+    for (int i = 0; i < windowSamples; ++i)
+        buffer[i] = (buffer[i] - mean) * window_[static_cast<std::size_t>(i)];
+    std::fill(buffer + windowSamples, buffer + kFftSize, 0.0);
+    fft_.forward(buffer);
+    // Natural log of the power spectrum, a real, even sequence: back to
+    // quefrencies by the cosine transform of its distinct half.
+    double* logPower = logPower_.data();
+    const double dc = buffer[0] * buffer[0];
+    const double nyquist = buffer[1] * buffer[1];
+    bool anySound = dc > 0 || nyquist > 0;
+    logPower[0] = std::log(dc + 1e-300);
+    logPower[kFftSize / 2] = std::log(nyquist + 1e-300);
+    for (int k = 1; k < kFftSize / 2; ++k) {
+        const double power = buffer[2 * k] * buffer[2 * k] + buffer[2 * k + 1] * buffer[2 * k + 1];
+        anySound = anySound || power > 0;
+        logPower[k] = std::log(power + 1e-300);
+    }
+    cosine_.transform(logPower, buffer);
+    for (int q = 0; q < kQuefrencies; ++q) {
+        const double c = buffer[q] / kFftSize;
+        row[q] = c * c;
+    }
+    return anySound;
+}
+
+// Frame g's cepstrum averaged with its neighbours within 10 ms (those that
+// exist), then over 1 ms of quefrency; its peak prominence.
+double CepstralPeakProminence::smoothedPeakProminence(std::int64_t g, std::int64_t frames)
+{
+    constexpr int reach = kTimeSmoothingFrames / 2;
+    const std::int64_t from = std::max<std::int64_t>(g - reach, 0);
+    const std::int64_t to = std::min<std::int64_t>(g + reach, frames - 1);
+    std::fill(row_.begin(), row_.end(), 0.0);
+    double* row = row_.data();
+    for (std::int64_t h = from; h <= to; ++h) {
+        const double* source = cepstrumRow(h);
+        int q = 0;
+        for (; q + 1 < kQuefrencies; q += 2)
+            storePair(row + q, loadPair(row + q) + loadPair(source + q));
+        for (; q < kQuefrencies; ++q)
+            row[q] += source[q];
+    }
+    const double count = static_cast<double>(to - from + 1);
+    for (double& v : row_)
+        v /= count;
+    movingAverage(row_.data(), smoothed_.data(), kQuefrencies, kQuefrencySmoothingBins);
+    return framePeakProminence(smoothed_.data());
 }
 
 // The peak (dB) between 1/330 s and 1/60 s above the trend line at its
@@ -247,10 +284,10 @@ double CepstralPeakProminence::framePeakProminence(const double* power)
         const int a = fitFirst + i, b = fitFirst + i + offset;
         work_[static_cast<std::size_t>(i)] = (db[b] - db[a]) / ((b - a) * kQuefrencyStep);
     }
-    const double slope = median(work_.data(), static_cast<std::size_t>(half));
+    const double slope = slopeMedian_(work_.data(), static_cast<std::size_t>(half));
     for (int i = 0; i < points; ++i)
         work_[static_cast<std::size_t>(i)] = db[fitFirst + i] - slope * (fitFirst + i) * kQuefrencyStep;
-    const double intercept = median(work_.data(), static_cast<std::size_t>(points));
+    const double intercept = interceptMedian_(work_.data(), static_cast<std::size_t>(points));
 
     // Peak: the highest local maximum (parabolic interpolation) or window end.
     const int first = static_cast<int>(std::ceil(1.0 / kPeakHighestHz / kQuefrencyStep));

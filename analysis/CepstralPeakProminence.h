@@ -1,6 +1,8 @@
 #pragma once
 
-#include "FourierTransform.h"
+#include "BracketedMedian.h"
+#include "CosineTransform.h"
+#include "RealFourierPlan.h"
 
 #include <cstdint>
 #include <vector>
@@ -31,10 +33,14 @@ public:
 
 private:
     void resample(const double* samples, std::int64_t count, double sampleRate);
+    bool powerCepstrum(std::int64_t first, int windowSamples, double* row);
+    double* cepstrumRow(std::int64_t frame);
+    double smoothedPeakProminence(std::int64_t frame, std::int64_t frames);
     double framePeakProminence(const double* powerCepstrum);
 
-    RealFourierTransform fft_;        // 1024 points, the frames
-    RealFourierTransform filterFft_;  // the whole sound, the anti-aliasing filter
+    RealFourierPlan fft_;             // 1024 points, the frames
+    CosineTransform cosine_;          // their log power spectra back to quefrencies
+    RealFourierPlan filterFft_;       // the whole sound, the anti-aliasing filter
     // Resampling weights of each phase of the output grid on the input grid
     // (phases x taps), when the ratio of the rates repeats after few samples.
     std::vector<double> phaseWeights_;
@@ -42,12 +48,15 @@ private:
     std::vector<double> filtered_;    // the low-passed sound at its own rate
     std::vector<double> sound_;       // resampled to 10000 Hz, pre-emphasised
     std::vector<double> window_;      // the Gaussian analysis window
-    std::vector<double> cepstra_;     // frame x quefrency power cepstrogram
+    std::vector<double> cepstra_;     // the last 5 frames of the power cepstrogram, frame x quefrency
     std::vector<double> row_;         // one smoothed frame
     std::vector<double> smoothed_;    // the same after quefrency smoothing
     std::vector<double> decibels_;
     std::vector<double> work_;        // slopes and residuals of the line fit
+    BracketedMedian slopeMedian_;     // of neighbouring frames, near each other
+    BracketedMedian interceptMedian_;
     std::vector<double> fftBuffer_;
+    std::vector<double> logPower_;    // one frame's, bins 0..512
 };
 
 } // namespace tiravel

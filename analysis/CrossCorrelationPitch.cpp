@@ -21,6 +21,54 @@ bool isVoicedFrequency(double f, double ceiling)
 
 bool CrossCorrelationPitch::analyse(const double* x, std::int64_t n, double sampleRate, const PitchSettings& s)
 {
+    if (!setUp(x, n, sampleRate, s))
+        return false;
+    analyseFrames(x);
+    return true;
+}
+
+void CrossCorrelationPitch::analyseFrames(const double* x)
+{
+    products_.prepare(x, windowSamples_, maximumLag_, starts_.data(), starts_.size());
+    for (std::int64_t f = 0; f < frameCount_; ++f)
+        analyseFrame(f, x, products_);
+    findPath();
+}
+
+std::array<bool, 2> CrossCorrelationPitch::analyseTogether(CrossCorrelationPitch& a, const PitchSettings& settingsA,
+    CrossCorrelationPitch& b, const PitchSettings& settingsB, const double* x, std::int64_t n, double sampleRate)
+{
+    const bool analysedA = a.setUp(x, n, sampleRate, settingsA);
+    const bool analysedB = b.setUp(x, n, sampleRate, settingsB);
+    if (!analysedA || !analysedB || a.windowSamples_ != b.windowSamples_ || a.maximumLag_ != b.maximumLag_) {
+        if (analysedA)
+            a.analyseFrames(x);
+        if (analysedB)
+            b.analyseFrames(x);
+        return {analysedA, analysedB};
+    }
+    // One series of windows, both analyses' in rising order, on a's sums;
+    // the frames then run in the order of their windows.
+    const std::size_t countA = a.starts_.size();
+    a.starts_.insert(a.starts_.end(), b.starts_.begin(), b.starts_.end());
+    std::inplace_merge(a.starts_.begin(), a.starts_.begin() + static_cast<std::ptrdiff_t>(countA), a.starts_.end());
+    a.products_.prepare(x, a.windowSamples_, a.maximumLag_, a.starts_.data(), a.starts_.size());
+    std::int64_t fa = 0, fb = 0;
+    while (fa < a.frameCount_ || fb < b.frameCount_) {
+        if (fb == b.frameCount_ || (fa < a.frameCount_ && a.correlationStart(fa) <= b.correlationStart(fb)))
+            a.analyseFrame(fa++, x, a.products_);
+        else
+            b.analyseFrame(fb++, x, a.products_);
+    }
+    a.findPath();
+    b.findPath();
+    return {true, true};
+}
+
+// Settings, frames and the windows of the lagged products; false when the
+// sound is too short or silent (every frame unvoiced then).
+bool CrossCorrelationPitch::setUp(const double* x, std::int64_t n, double sampleRate, const PitchSettings& s)
+{
     settings_ = s;
     count_ = n;
     rate_ = sampleRate;
@@ -66,13 +114,16 @@ bool CrossCorrelationPitch::analyse(const double* x, std::int64_t n, double samp
     }
     if (globalPeak_ == 0.0)
         return false;
-    for (std::int64_t f = 0; f < frameCount_; ++f)
-        analyseFrame(f, x);
-    findPath();
+    starts_.clear();
+    for (std::int64_t f = 0; f < frameCount_; ++f) {
+        const std::int64_t start = correlationStart(f);
+        if (hasWholeSpan(start))
+            starts_.push_back(start);
+    }
     return true;
 }
 
-void CrossCorrelationPitch::analyseFrame(std::int64_t frameIndex, const double* x)
+void CrossCorrelationPitch::analyseFrame(std::int64_t frameIndex, const double* x, LaggedProductSums& products)
 {
     Frame& frame = frames_[frameIndex];
     const double t = t1_ + static_cast<double>(frameIndex) * dt_;
@@ -110,37 +161,23 @@ void CrossCorrelationPitch::analyseFrame(std::int64_t frameIndex, const double* 
     // Forward cross-correlation: the window at the frame's start against the
     // same length `lag` samples later, each normalised by both energies.
     double* r = correlation_.data() + windowSamples_;  // r[-W..W]
-    // The frame spans one floor period before its centre and one after.
-    const double startTime = t - 1.0 / settings_.floorHz;
-    std::int64_t start = static_cast<std::int64_t>(std::floor((startTime - x1) / dx_));
-    start = std::max<std::int64_t>(0, start);
-    std::int64_t span = maximumLag_ + windowSamples_;
-    span = std::min<std::int64_t>(span, count_ - start);
-    const std::int64_t localMaximumLag = span - windowSamples_;
+    const std::int64_t start = correlationStart(frameIndex);
     const double* amp = x + start;
-    double sumx2 = 0;
-    for (int j = 0; j < windowSamples_; ++j)
-        sumx2 += amp[j] * amp[j];
+    const bool wholeSpan = hasWholeSpan(start);
+    const std::int64_t localMaximumLag = wholeSpan ? maximumLag_ : count_ - start - windowSamples_;
+    if (wholeSpan)
+        products.sumsAt(start, r);
+    else
+        correlateDirectly(amp, localMaximumLag, r);
+    const double sumx2 = r[0];
     double sumy2 = sumx2;
     r[0] = 1.0;
     for (std::int64_t lag = 1; lag <= localMaximumLag; ++lag) {
         const double y0 = amp[lag - 1];
         const double yZ = amp[lag - 1 + windowSamples_];
         sumy2 += yZ * yZ - y0 * y0;
-        double p0 = 0, p1 = 0, p2 = 0, p3 = 0;
-        const double* b = amp + lag;
-        int j = 0;
-        for (; j + 3 < windowSamples_; j += 4) {
-            p0 += amp[j] * b[j];
-            p1 += amp[j + 1] * b[j + 1];
-            p2 += amp[j + 2] * b[j + 2];
-            p3 += amp[j + 3] * b[j + 3];
-        }
-        for (; j < windowSamples_; ++j)
-            p0 += amp[j] * b[j];
-        const double product = (p0 + p1) + (p2 + p3);
         const double norm = std::sqrt(sumx2 * sumy2);
-        r[lag] = r[-lag] = norm > 0 ? product / norm : 0.0;
+        r[lag] = r[-lag] = norm > 0 ? r[lag] / norm : 0.0;
     }
 
     // The strongest maxima of the correlation become candidates: frequency
@@ -190,6 +227,43 @@ void CrossCorrelationPitch::analyseFrame(std::int64_t frameIndex, const double* 
         if (value > 1.0)
             value = 1.0 / value;
         frame.candidates[k] = {rate_ / lag, value};
+    }
+}
+
+// The frame spans one floor period before its centre and one after; its
+// correlation window starts there, or at the sound's start.
+std::int64_t CrossCorrelationPitch::correlationStart(std::int64_t frameIndex) const
+{
+    const double t = t1_ + static_cast<double>(frameIndex) * dt_;
+    const double startTime = t - 1.0 / settings_.floorHz;
+    const auto start = static_cast<std::int64_t>(std::floor((startTime - 0.5 * dx_) / dx_));
+    return std::max<std::int64_t>(0, start);
+}
+
+// True when the window and every lag up to maximumLag_ lie in the sound.
+bool CrossCorrelationPitch::hasWholeSpan(std::int64_t start) const
+{
+    return start + maximumLag_ + windowSamples_ <= count_;
+}
+
+// The sums of lagged products of a window near the sound's end, window by
+// window, for the lags 0..localMaximumLag that the sound still holds; the
+// longer lags keep the previous frame's values.
+void CrossCorrelationPitch::correlateDirectly(const double* amp, std::int64_t localMaximumLag, double* r) const
+{
+    for (std::int64_t lag = 0; lag <= localMaximumLag; ++lag) {
+        double p0 = 0, p1 = 0, p2 = 0, p3 = 0;
+        const double* b = amp + lag;
+        int j = 0;
+        for (; j + 3 < windowSamples_; j += 4) {
+            p0 += amp[j] * b[j];
+            p1 += amp[j + 1] * b[j + 1];
+            p2 += amp[j + 2] * b[j + 2];
+            p3 += amp[j + 3] * b[j + 3];
+        }
+        for (; j < windowSamples_; ++j)
+            p0 += amp[j] * b[j];
+        r[lag] = (p0 + p1) + (p2 + p3);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LaggedProducts.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -43,6 +45,14 @@ public:
     // silent; then every frame is unvoiced.
     bool analyse(const double* samples, std::int64_t count, double sampleRate, const PitchSettings& settings);
 
+    // Two analyses of the same samples, as analyse gives each (its result
+    // first for a, then for b). When their windows have the same length and
+    // lags (the same floor), the lagged products of both come from one pass
+    // over the sound.
+    static std::array<bool, 2> analyseTogether(CrossCorrelationPitch& a, const PitchSettings& settingsA,
+        CrossCorrelationPitch& b, const PitchSettings& settingsB, const double* samples, std::int64_t count,
+        double sampleRate);
+
     std::int64_t frameCount() const { return frameCount_; }
     double timeStep() const { return dt_; }
     double firstTime() const { return t1_; }   // s, centre of frame 0
@@ -68,7 +78,12 @@ private:
         std::array<PitchCandidate, kMaxCandidates> candidates;
         std::array<std::int32_t, kMaxCandidates> lagIndex;
     };
-    void analyseFrame(std::int64_t frame, const double* samples);
+    bool setUp(const double* samples, std::int64_t count, double sampleRate, const PitchSettings& settings);
+    void analyseFrames(const double* samples);
+    void analyseFrame(std::int64_t frame, const double* samples, LaggedProductSums& products);
+    std::int64_t correlationStart(std::int64_t frame) const;
+    bool hasWholeSpan(std::int64_t start) const;
+    void correlateDirectly(const double* amp, std::int64_t localMaximumLag, double* r) const;
     void findPath();
 
     PitchSettings settings_;
@@ -77,6 +92,8 @@ private:
     int periodSamples_ = 0, halfPeriodSamples_ = 0, windowSamples_ = 0, halfWindowSamples_ = 0;
     int minimumLag_ = 0, maximumLag_ = 0, brentMaxLag_ = 0, brentDepth_ = 70;
     std::vector<double> correlation_;  // lags -windowSamples_..windowSamples_, kept between frames
+    std::vector<std::int64_t> starts_; // correlation windows of the frames whose lags all lie in the sound
+    LaggedProductSums products_;
     std::vector<Frame> frames_;
     std::vector<double> delta_;        // path scores, frame x candidate
     std::vector<std::int8_t> psi_;     // best previous candidate

@@ -61,16 +61,26 @@ double GlottalPulses::findMaximumCorrelation(double t1, double windowLength, dou
     double best = -1.0, r1Best = 0, r3Best = 0, bestIndex = 0;
     double r1 = 0, r2 = 0, r3 = 0;
     peak = 0;
+    // The first window's energy over the samples both windows have in the
+    // sound: the same sum until the second window reaches an end.
+    double norm1 = 0;
+    std::int64_t normFrom = 0, normTo = -1;
     for (std::int64_t left2 = left2Min; left2 <= left2Max; ++left2) {
-        double norm1 = 0, norm2 = 0, product = 0, localPeak = 0;
-        for (std::int64_t i1 = left1, i2 = left2; i1 <= right1; ++i1, ++i2) {
-            if (i1 < 0 || i1 >= n_ || i2 < 0 || i2 >= n_)
-                continue;
-            const double a1 = x_[i1], a2 = x_[i2];
-            norm1 += a1 * a1;
+        const std::int64_t shift = left2 - left1;
+        const std::int64_t from = std::max({left1, std::int64_t{0}, -shift});
+        const std::int64_t to = std::min({right1, n_ - 1, n_ - 1 - shift});
+        if (from != normFrom || to != normTo) {
+            normFrom = from;
+            normTo = to;
+            norm1 = 0;
+            for (std::int64_t i1 = from; i1 <= to; ++i1)
+                norm1 += x_[i1] * x_[i1];
+        }
+        double norm2 = 0, product = 0;
+        for (std::int64_t i1 = from; i1 <= to; ++i1) {
+            const double a1 = x_[i1], a2 = x_[i1 + shift];
             norm2 += a2 * a2;
             product += a1 * a2;
-            localPeak = std::max(localPeak, std::fabs(a2));
         }
         r1 = r2;
         r2 = r3;
@@ -80,7 +90,10 @@ double GlottalPulses::findMaximumCorrelation(double t1, double windowLength, dou
             best = r2;
             r3Best = r3;
             bestIndex = static_cast<double>(left2 - 1);
-            peak = localPeak;
+            // The absolute peak of the window just measured.
+            peak = 0;
+            for (std::int64_t i2 = from + shift; i2 <= to + shift; ++i2)
+                peak = std::max(peak, std::fabs(x_[i2]));
         }
     }
     double result = tmax2;

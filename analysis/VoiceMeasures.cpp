@@ -26,10 +26,8 @@ PitchSettings VoiceMeasurer::harmonicitySettings(double sampleRate)
     return s;
 }
 
-double VoiceMeasurer::harmonicity(const double* x, std::int64_t n, double sampleRate)
+double VoiceMeasurer::harmonicity() const
 {
-    if (!harmonicityPitch_.analyse(x, n, sampleRate, harmonicitySettings(sampleRate)))
-        return VoiceMeasures::kNone;
     double sum = 0;
     std::int64_t frames = 0;
     for (std::int64_t f = 0; f < harmonicityPitch_.frameCount(); ++f) {
@@ -48,7 +46,10 @@ VoiceMeasures VoiceMeasurer::measure(const double* x, std::int64_t n, double sam
     VoiceMeasures m;
     if (n <= 0 || sampleRate <= 0)
         return m;
-    if (pitch_.analyse(x, n, sampleRate, pitchSettings())) {
+    // The pitch and the harmonicity share their windows' lagged products.
+    const auto [pitched, harmonic] = CrossCorrelationPitch::analyseTogether(
+        pitch_, pitchSettings(), harmonicityPitch_, harmonicitySettings(sampleRate), x, n, sampleRate);
+    if (pitched) {
         m.meanF0 = pitch_.meanF0();
         pulses_.find(x, n, sampleRate, pitch_);
         const PerturbationSettings perturbation;
@@ -59,7 +60,8 @@ VoiceMeasures VoiceMeasurer::measure(const double* x, std::int64_t n, double sam
             m.shimmerLocalDb = shimmerLocalDb(amplitudeTimes_, amplitudes_, perturbation);
         }
     }
-    m.hnr = harmonicity(x, n, sampleRate);
+    if (harmonic)
+        m.hnr = harmonicity();
     m.cpps = cepstrum_.measure(x, n, sampleRate);
     return m;
 }

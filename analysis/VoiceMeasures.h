@@ -45,7 +45,7 @@ public:
     static PitchSettings harmonicitySettings(double sampleRate);
 
 private:
-    double harmonicity(const double* samples, std::int64_t count, double sampleRate);
+    double harmonicity() const;
 
     CrossCorrelationPitch pitch_;
     CrossCorrelationPitch harmonicityPitch_;

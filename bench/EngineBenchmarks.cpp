@@ -107,12 +107,14 @@ BENCHMARK(BM_VoiceMeasuresTwentySeconds)->Unit(benchmark::kMillisecond);
 
 // Each part of the measures alone on the same voice: 0 the pitch (meanF0),
 // 1 the pitch and the glottal pulses (jitter, shimmer), 2 the harmonicity,
-// 3 the cepstral peak prominence.
+// 3 the cepstral peak prominence, 4 the pitch and the harmonicity together
+// on one pass of lagged products, as the measures run them.
 void BM_VoiceMeasurePartTwentySeconds(benchmark::State& run)
 {
     const std::vector<double> x = voiceSamples(20.0);
     const auto n = static_cast<std::int64_t>(x.size());
     CrossCorrelationPitch pitch;
+    CrossCorrelationPitch harmonicity;
     GlottalPulses pulses;
     CepstralPeakProminence cepstrum;
     for (auto _ : run) {
@@ -130,12 +132,17 @@ void BM_VoiceMeasurePartTwentySeconds(benchmark::State& run)
             pitch.analyse(x.data(), n, 22050, VoiceMeasurer::harmonicitySettings(22050));
             benchmark::DoNotOptimize(pitch.best(0).strength);
             break;
-        default:
+        case 3:
             benchmark::DoNotOptimize(cepstrum.measure(x.data(), n, 22050));
+            break;
+        default:
+            CrossCorrelationPitch::analyseTogether(pitch, VoiceMeasurer::pitchSettings(), harmonicity,
+                VoiceMeasurer::harmonicitySettings(22050), x.data(), n, 22050);
+            benchmark::DoNotOptimize(harmonicity.best(0).strength);
         }
     }
 }
-BENCHMARK(BM_VoiceMeasurePartTwentySeconds)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VoiceMeasurePartTwentySeconds)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 // A fresh analysis state, as each file of the analyser gets one.
 void BM_FreshAnalysisState(benchmark::State& run)

@@ -2,8 +2,10 @@
 // the transforms against a plain DFT, the pitch of harmonic voices, jitter
 // and shimmer of constructed pulse trains, harmonicity against the noise
 // mixed in, and the voiceless cases that must give no value.
+#include "analysis/CosineTransform.h"
 #include "analysis/FourierTransform.h"
 #include "analysis/GlottalPulses.h"
+#include "analysis/RealFourierPlan.h"
 #include "analysis/SincInterpolation.h"
 #include "analysis/VoiceMeasures.h"
 #include "audio/SyntheticVoice.h"
@@ -15,6 +17,8 @@
 #include <cmath>
 #include <numbers>
 #include <random>
+#include <string>
+#include <utility>
 
 namespace tiravel {
 namespace {
@@ -69,6 +73,54 @@ TEST(RealFourierTransform, MatchesAPlainDftAndInvertsForEachLength)
     }
 }
 
+TEST(RealFourierPlan, GivesTheTransformsNumbersBitForBitForEachLength)
+{
+    RealFourierTransform reference;
+    RealFourierPlan plan;
+    std::mt19937 random(4);
+    std::uniform_real_distribution<double> uniform(-1, 1);
+    // A longer length first: the plan is then prepared again for each.
+    for (std::size_t n : {2048u, 4u, 8u, 64u, 1024u}) {
+        plan.prepare(n);
+        std::vector<double> x(n);
+        for (double& v : x)
+            v = uniform(random);
+        std::vector<double> expected = x, got = x;
+        reference.forward(expected.data(), n);
+        plan.forward(got.data());
+        EXPECT_EQ(got, expected) << "forward, n " << n;
+        reference.inverse(expected.data(), n);
+        plan.inverse(got.data());
+        EXPECT_EQ(got, expected) << "inverse, n " << n;
+    }
+}
+
+// The distinct half of an even spectrum through the cosine transform,
+// against the whole spectrum through the full inverse transform.
+TEST(CosineTransform, GivesTheFullInverseOfAnEvenSpectrumForEachLength)
+{
+    RealFourierTransform full;
+    CosineTransform cosine;
+    std::mt19937 random(6);
+    std::uniform_real_distribution<double> logPower(-700, 20);  // as log(power + 1e-300) spans
+    for (std::size_t m : {512u, 4u, 8u, 64u}) {
+        cosine.prepare(m);
+        std::vector<double> half(m + 1);
+        for (double& v : half)
+            v = logPower(random);
+        std::vector<double> packed(2 * m, 0.0);
+        packed[0] = half[0];
+        packed[1] = half[m];
+        for (std::size_t k = 1; k < m; ++k)
+            packed[2 * k] = half[k];
+        full.inverse(packed.data(), 2 * m);
+        std::vector<double> got(m + 1);
+        cosine.transform(half.data(), got.data());
+        for (std::size_t q = 0; q <= m; ++q)
+            EXPECT_NEAR(got[q], packed[q], 1e-13 * 700 * static_cast<double>(2 * m)) << "m " << m << ", q " << q;
+    }
+}
+
 TEST(SincInterpolation, ReproducesABandLimitedSignalAndItsMaximum)
 {
     std::vector<double> y(400);
@@ -105,6 +157,51 @@ TEST_P(PitchOfHarmonicVoices, MeanF0WithinATenthOfAPercent)
 INSTANTIATE_TEST_SUITE_P(FloorToCeiling, PitchOfHarmonicVoices,
     testing::Values(PitchCase{80}, PitchCase{120}, PitchCase{230}, PitchCase{400}, PitchCase{560}),
     test::namedBy([](const PitchCase& c) { return test::caseName(c.f0Hz) + "Hz"; }));
+
+struct TogetherCase {
+    std::string name;
+    double seconds;
+    double floorB;  // Hz, the second analysis' floor; 75 shares the windows
+};
+
+class PitchAnalysedTogether : public testing::TestWithParam<TogetherCase> {};
+
+// The pitch and harmonicity settings analysed in one pass over a sound of
+// non-integer samples, against each analysed alone: the same frames, the
+// same choices, strengths equal to rounding, and frequencies to 1e-7 (the
+// place of a flat maximum moves by about the square root of the rounding).
+TEST_P(PitchAnalysedTogether, GivesWhatEachGivesAlone)
+{
+    const TogetherCase& c = GetParam();
+    std::vector<double> x = voice(180, c.seconds, 0.01, 0.05, 20);
+    for (double& v : x)
+        v *= 1.0 / 3.0;
+    const auto n = static_cast<std::int64_t>(x.size());
+    PitchSettings settingsB = VoiceMeasurer::harmonicitySettings(22050);
+    settingsB.floorHz = c.floorB;
+    CrossCorrelationPitch aloneA, aloneB, togetherA, togetherB;
+    const bool analysedA = aloneA.analyse(x.data(), n, 22050, VoiceMeasurer::pitchSettings());
+    const bool analysedB = aloneB.analyse(x.data(), n, 22050, settingsB);
+    const auto both = CrossCorrelationPitch::analyseTogether(
+        togetherA, VoiceMeasurer::pitchSettings(), togetherB, settingsB, x.data(), n, 22050);
+    EXPECT_EQ(both[0], analysedA);
+    EXPECT_EQ(both[1], analysedB);
+    for (const auto& [alone, together] : {std::pair{&aloneA, &togetherA}, std::pair{&aloneB, &togetherB}}) {
+        ASSERT_EQ(together->frameCount(), alone->frameCount());
+        for (std::int64_t f = 0; f < alone->frameCount(); ++f) {
+            EXPECT_NEAR(together->best(f).frequency, alone->best(f).frequency, 1e-7 * alone->best(f).frequency)
+                << "frame " << f;
+            EXPECT_NEAR(together->best(f).strength, alone->best(f).strength, 1e-12) << "frame " << f;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sounds, PitchAnalysedTogether,
+    testing::Values(TogetherCase{"SameFloorSharesTheWindows", 1.2, 75},
+        TogetherCase{"OtherFloorAnalysedApart", 1.2, 120},
+        // Too short for two periods of 75 Hz, long enough at 150 Hz.
+        TogetherCase{"TooShortForOneOfThem", 0.02, 150}),
+    test::namedBy([](const TogetherCase& c) { return c.name; }));
 
 TEST(VoiceMeasures, NoValueWithoutAVoice)
 {

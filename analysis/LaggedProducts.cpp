@@ -1,0 +1,112 @@
+#include "LaggedProducts.h"
+
+#include "DoublePair.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tiravel {
+
+namespace {
+
+constexpr int kLagsAtOnce = 16;
+
+// The sums of kLagsAtOnce neighbouring lags over a block of n samples from
+// a: the lags lie side by side in registers, so that each sample of the
+// block is loaded once for all of them, and each lag is a running sum over
+// the samples in their order.
+void neighbouringLags(const double* a, std::int64_t n, int firstLag, double* sums)
+{
+    DoublePair s[kLagsAtOnce / 2] = {};
+    for (std::int64_t i = 0; i < n; ++i) {
+        const DoublePair sample = {a[i], a[i]};
+        const double* b = a + i + firstLag;
+#pragma GCC unroll 8
+        for (int k = 0; k < kLagsAtOnce / 2; ++k)
+            s[k] += sample * loadPair(b + 2 * k);
+    }
+    std::memcpy(sums + firstLag, s, sizeof s);
+}
+
+// Four partial sums, so that the additions of a long product pipeline.
+double dotProduct(const double* a, const double* b, std::int64_t n)
+{
+    double p0 = 0, p1 = 0, p2 = 0, p3 = 0;
+    std::int64_t j = 0;
+    for (; j + 3 < n; j += 4) {
+        p0 += a[j] * b[j];
+        p1 += a[j + 1] * b[j + 1];
+        p2 += a[j + 2] * b[j + 2];
+        p3 += a[j + 3] * b[j + 3];
+    }
+    for (; j < n; ++j)
+        p0 += a[j] * b[j];
+    return (p0 + p1) + (p2 + p3);
+}
+
+} // namespace
+
+void LaggedProductSums::prepare(const double* x, int length, int maxLag, const std::int64_t* starts,
+    std::size_t startCount)
+{
+    x_ = x;
+    length_ = length;
+    lags_ = maxLag + 1;
+    // Starts and ends both rise: merge them, then drop the repeats.
+    cuts_.resize(2 * startCount);
+    for (std::size_t w = 0; w < startCount; ++w)
+        cuts_[startCount + w] = starts[w] + length;
+    std::copy(starts, starts + startCount, cuts_.begin());
+    std::inplace_merge(cuts_.begin(), cuts_.begin() + static_cast<std::ptrdiff_t>(startCount), cuts_.end());
+    cuts_.erase(std::unique(cuts_.begin(), cuts_.end()), cuts_.end());
+    capacity_ = 1;
+    auto end = cuts_.begin();
+    for (std::size_t w = 0; w < startCount; ++w) {
+        const auto first = std::lower_bound(cuts_.begin(), cuts_.end(), starts[w]);
+        end = std::lower_bound(std::max(end, first), cuts_.end(), starts[w] + length);
+        capacity_ = std::max(capacity_, static_cast<std::size_t>(end - first));
+    }
+    if (blocks_.size() < capacity_ * static_cast<std::size_t>(lags_))
+        blocks_.resize(capacity_ * static_cast<std::size_t>(lags_));
+    nextBlock_ = 0;
+    searchFrom_ = 0;
+}
+
+// The sums of block `index` (between cuts index and index + 1), kept in
+// the ring until a later window no longer covers it.
+const double* LaggedProductSums::block(std::size_t index)
+{
+    double* sums = &blocks_[(index % capacity_) * static_cast<std::size_t>(lags_)];
+    if (index == nextBlock_) {
+        const double* a = x_ + cuts_[index];
+        const std::int64_t n = cuts_[index + 1] - cuts_[index];
+        int lag = 0;
+        for (; lag + kLagsAtOnce <= lags_; lag += kLagsAtOnce)
+            neighbouringLags(a, n, lag, sums);
+        for (; lag < lags_; ++lag)
+            sums[lag] = dotProduct(a, a + lag, n);
+        ++nextBlock_;
+    }
+    return sums;
+}
+
+void LaggedProductSums::sumsAt(std::int64_t start, double* sums)
+{
+    const auto from = cuts_.begin() + static_cast<std::ptrdiff_t>(searchFrom_);
+    const auto first = static_cast<std::size_t>(std::lower_bound(from, cuts_.end(), start) - cuts_.begin());
+    const auto end = static_cast<std::size_t>(
+        std::lower_bound(cuts_.begin() + static_cast<std::ptrdiff_t>(first), cuts_.end(), start + length_)
+        - cuts_.begin());
+    searchFrom_ = first;
+    // Blocks before this window's first are needed by no later window.
+    nextBlock_ = std::max(nextBlock_, first);
+    const double* b = block(first);
+    std::copy(b, b + lags_, sums);
+    for (std::size_t k = first + 1; k < end; ++k) {
+        b = block(k);
+        for (int lag = 0; lag < lags_; ++lag)
+            sums[lag] += b[lag];
+    }
+}
+
+} // namespace tiravel

@@ -1,0 +1,65 @@
+// The median of a series of arrays through a bracket around the last
+// median, against a full selection of the same values: drifting series,
+// jumps that leave the bracket, ties, and counts odd, even and tiny.
+#include "analysis/BracketedMedian.h"
+#include "support/TestNames.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace tiravel {
+namespace {
+
+double sortedMedian(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 == 1 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+struct SeriesCase {
+    std::string name;
+    std::size_t count;
+    double drift;      // of the centre, per array
+    double jumpEvery;  // arrays between jumps of 100 spreads; 0 none
+    bool roundedToTies;
+};
+
+class MedianSeries : public testing::TestWithParam<SeriesCase> {};
+
+TEST_P(MedianSeries, EqualsAFullSelectionOfEveryArray)
+{
+    const SeriesCase& c = GetParam();
+    std::mt19937 random(17);
+    std::normal_distribution<double> spread(0, 1);
+    BracketedMedian median;
+    double centre = 0;
+    for (int a = 0; a < 300; ++a) {
+        centre += c.drift;
+        if (c.jumpEvery > 0 && a % static_cast<int>(c.jumpEvery) == 0)
+            centre += 100;
+        std::vector<double> values(c.count);
+        for (double& v : values)
+            v = c.roundedToTies ? std::round(centre + 3 * spread(random)) : centre + spread(random);
+        const double expected = sortedMedian(values);
+        EXPECT_EQ(median(values.data(), values.size()), expected) << "array " << a;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrays, MedianSeries,
+    testing::Values(SeriesCase{"SlopesOfAFrameEven", 256, 0.01, 0, false},
+        SeriesCase{"ResidualsOfAFrameEven", 512, 0.01, 0, false},
+        SeriesCase{"OddCount", 511, 0.05, 0, false},
+        SeriesCase{"JumpsOutOfTheBracket", 512, 0.0, 7, false},
+        SeriesCase{"FastDrift", 256, 2.0, 0, false},
+        SeriesCase{"ManyTies", 256, 0.3, 0, true},
+        SeriesCase{"OneValue", 1, 0.5, 0, false},
+        SeriesCase{"TwoValues", 2, 0.5, 0, false}),
+    test::namedBy([](const SeriesCase& c) { return c.name; }));
+
+} // namespace
+} // namespace tiravel
