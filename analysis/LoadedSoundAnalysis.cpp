@@ -19,9 +19,10 @@ void computeLoadedIndicators(AnalysisState& state)
     ComputeIndicators(state, 1, state.energyFrameCount);
 }
 
-void analyseLoadedSound(AnalysisEngine& engine, ProgressSink& progress)
+void analyseLoadedSound(AnalysisEngine& engine)
 {
-    analyseLoadedFrames(engine, progress);
+    SetWindowSizesForDuration(engine.state());
+    AnalyseSoundFrames(engine);
     computeLoadedIndicators(engine.state());
 }
 

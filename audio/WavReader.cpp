@@ -112,8 +112,8 @@ bool hasWavName(const std::string& fileName)
 void clearSound(AnalysisState& state, const std::string& fileName)
 {
     state.loadStatus = 0;
-    std::fill(state.soundBuffer.begin() + 1, state.soundBuffer.end(), 0.0);
-    std::fill(state.auxSoundBuffer.begin() + 1, state.auxSoundBuffer.end(), 0.0);
+    state.soundBuffer.zero(1, kMaxSoundSamples);
+    state.auxSoundBuffer.zero(1, kMaxSoundSamples);
     state.soundLength = 0;
     state.loadedFileName = utf8FirstCharacters(fileName, kMaxNameCharacters);
 }

@@ -166,7 +166,7 @@ FileAnalysis analyseSoundFile(AnalysisState& state, const std::string& path, boo
     if (!result.loaded)
         return result;
 
-    analyseLoadedSound(engine, noProgress);
+    analyseLoadedSound(engine);
     result.indicators = currentIndicators(state);
     result.selectionMeanF0 = state.selectionMeanF0;
     if (withFrames) {
