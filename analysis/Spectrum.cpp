@@ -64,7 +64,7 @@ const TransformTables& tables()
 // The first stage: the 512-point transform split into the transforms of
 // x[p] + x[p + 256] and of w^p (x[p] - x[p + 256]), written interleaved so
 // that each later stage reads its input in order.
-void radix2Stage(const double* __restrict xr, const double* __restrict xi, double* __restrict yr,
+[[gnu::always_inline]] inline void radix2Stage(const double* __restrict xr, const double* __restrict xi, double* __restrict yr,
     double* __restrict yi, const TransformTables& t)
 {
     constexpr int n1 = kHalf / 2;
@@ -83,7 +83,7 @@ void radix2Stage(const double* __restrict xr, const double* __restrict xi, doubl
 // w^p, w^2p, w^3p (w = exp(-2 pi i / Span), twiddles from `at` on; the last
 // stage's are all 1).
 template <int Span, int Stride>
-void radix4Stage(const double* __restrict xr, const double* __restrict xi, double* __restrict yr,
+[[gnu::always_inline]] inline void radix4Stage(const double* __restrict xr, const double* __restrict xi, double* __restrict yr,
     double* __restrict yi, const TransformTables& t, int at)
 {
     constexpr int n1 = Span / 4;
@@ -128,7 +128,7 @@ void radix4Stage(const double* __restrict xr, const double* __restrict xi, doubl
 
 // The 512-point transform of (re, im) in natural order; the result is left
 // in (outRe, outIm) in natural order, re and im serving as work space.
-void transform(double* re, double* im, double* outRe, double* outIm)
+[[gnu::always_inline]] inline void transform(double* re, double* im, double* outRe, double* outIm)
 {
     const TransformTables& t = tables();
     radix2Stage(re, im, outRe, outIm, t);
@@ -138,35 +138,8 @@ void transform(double* re, double* im, double* outRe, double* outIm)
     radix4Stage<4, 128>(re, im, outRe, outIm, t, 0);
 }
 
-} // namespace
-
-Spectrum::Spectrum(AnalysisState& state)
-    : state_(state)
-{
-    tables();
-}
-
-void Spectrum::AdjustSampleRate(std::uint16_t rate)
-{
-    state_.sampleRate = rate;
-    state_.binWidth = rate / 1024.0;
-    state_.highLimitBin = binOf(state_, state_.highLimitHz);
-    state_.bin50Hz = binOf(state_, 50);
-    state_.energyLowBin = binOf(state_, 90);
-    state_.energyBandHighBin = binOf(state_, 900);
-}
-
-void Spectrum::FillWindow()
-{
-    for (int i = 0; i <= kFrameLength; ++i) {
-        const double x = (i + 512) / 1024.0;
-        state_.fftWindow[i] = 0.42 + 0.5 * std::cos(2 * std::numbers::pi * x)
-            + 0.08 * std::cos(4 * std::numbers::pi * x);
-    }
-    state_.fftWindow[kFrameLength] = 0.0;
-}
-
-void Spectrum::ComputeFFT(std::int32_t soundOffset)
+// The frame's spectrum, compiled into each instruction set's version below.
+[[gnu::always_inline]] inline void computeFrame(AnalysisState& state, std::int32_t soundOffset)
 {
     // Even samples in re, odd samples in im; point 1024 of the window is 0
     // and outside the transform. Dividing by 1024 is multiplying by its
@@ -174,8 +147,8 @@ void Spectrum::ComputeFFT(std::int32_t soundOffset)
     constexpr double scale = 1.0 / 1024;
     std::array<double, kHalf> re;
     std::array<double, kHalf> im;
-    const double* samples = state_.soundBuffer.data();
-    const double* window = state_.fftWindow.data();
+    const double* samples = state.soundBuffer.data();
+    const double* window = state.fftWindow.data();
     if (soundOffset >= 0 && soundOffset <= kMaxSoundSamples - kFrameLength) {
         const double* frame = samples + soundOffset;
         for (int i = 0; i < kHalf; ++i) {
@@ -202,7 +175,7 @@ void Spectrum::ComputeFFT(std::int32_t soundOffset)
     // The squared magnitudes first (those of 512 - k kept aside in order and
     // then turned round), then the roots in one pass.
     const TransformTables& t = tables();
-    double* __restrict spectrum = state_.spectrum.data();
+    double* __restrict spectrum = state.spectrum.data();
     std::array<double, kHalf / 2> mirrored;
     for (int k = 1; k < kHalf / 2; ++k) {
         const int m = kHalf - k;
@@ -224,7 +197,7 @@ void Spectrum::ComputeFFT(std::int32_t soundOffset)
     spectrum[0] = 0.02 * std::fabs(zr[0] + zi[0]);
     spectrum[kHalf] = 0.02 * std::fabs(zr[0] - zi[0]);
     // Low-frequency attenuation: bin 0 becomes 0, bin energyLowBin is unchanged.
-    const int lowBin = std::min(state_.energyLowBin, 512);
+    const int lowBin = std::min(state.energyLowBin, 512);
     spectrum[0] = 0.0;
     for (int k = 1; k <= lowBin; ++k) {
         const double ratio = static_cast<double>(k) / lowBin;
@@ -232,19 +205,88 @@ void Spectrum::ComputeFFT(std::int32_t soundOffset)
     }
     // Both sums run upwards from energyLowBin, in the same order as ever:
     // the total goes on from the band's sum, which is its own first part.
-    double* row0 = state_.energyTable[0].data();
+    double* row0 = state.energyTable[0].data();
     std::copy(spectrum + 1, spectrum + 513, row0 + 1);
     const int first = std::max(lowBin, 1);
-    const int bandEnd = std::max(first, std::min(state_.energyBandHighBin, 513));
+    const int bandEnd = std::max(first, std::min(state.energyBandHighBin, 513));
     double band = 0;
     for (int k = first; k < bandEnd; ++k)
         band += spectrum[k];
     double total = band;
     for (int k = bandEnd; k <= 512; ++k)
         total += spectrum[k];
-    state_.energyTotal = total;
-    state_.bandEnergy = band;
+    state.energyTotal = total;
+    state.bandEnergy = band;
     row0[0] = total;
+}
+
+void computeFrameOnBaseline(AnalysisState& state, std::int32_t soundOffset)
+{
+    computeFrame(state, soundOffset);
+}
+
+#if defined(__x86_64__)
+// The same operations in the same order with four numbers per instruction
+// (no fused multiply-add), so the same bits as the baseline version.
+[[gnu::target("avx2")]] void computeFrameOnAvx2(AnalysisState& state, std::int32_t soundOffset)
+{
+    computeFrame(state, soundOffset);
+}
+
+bool hasAvx2()
+{
+    return __builtin_cpu_supports("avx2");
+}
+#else
+// Elsewhere there is one version.
+constexpr auto computeFrameOnAvx2 = computeFrameOnBaseline;
+
+bool hasAvx2()
+{
+    return false;
+}
+#endif
+
+} // namespace
+
+Spectrum::Spectrum(AnalysisState& state)
+    : state_(state)
+    , avx2_(hasAvx2())
+{
+    tables();
+}
+
+void Spectrum::AdjustSampleRate(std::uint16_t rate)
+{
+    state_.sampleRate = rate;
+    state_.binWidth = rate / 1024.0;
+    state_.highLimitBin = binOf(state_, state_.highLimitHz);
+    state_.bin50Hz = binOf(state_, 50);
+    state_.energyLowBin = binOf(state_, 90);
+    state_.energyBandHighBin = binOf(state_, 900);
+}
+
+void Spectrum::FillWindow()
+{
+    for (int i = 0; i <= kFrameLength; ++i) {
+        const double x = (i + 512) / 1024.0;
+        state_.fftWindow[i] = 0.42 + 0.5 * std::cos(2 * std::numbers::pi * x)
+            + 0.08 * std::cos(4 * std::numbers::pi * x);
+    }
+    state_.fftWindow[kFrameLength] = 0.0;
+}
+
+void Spectrum::ComputeFFT(std::int32_t soundOffset)
+{
+    if (avx2_)
+        computeFrameOnAvx2(state_, soundOffset);
+    else
+        computeFrameOnBaseline(state_, soundOffset);
+}
+
+void Spectrum::ComputeFFTOnBaseline(std::int32_t soundOffset)
+{
+    computeFrameOnBaseline(state_, soundOffset);
 }
 
 } // namespace tiravel

@@ -29,11 +29,16 @@ public:
     // Fills fftWindow: the Blackman window over 1024 points, point 1024 = 0.
     void FillWindow();
 
-    // Analyses the frame whose first sample is soundBuffer[soundOffset].
+    // Analyses the frame whose first sample is soundBuffer[soundOffset],
+    // with AVX2 instructions where the processor has them.
     void ComputeFFT(std::int32_t soundOffset);
+    // The same with the instructions of every x86-64 processor: the same
+    // bits, for checking that the two versions agree.
+    void ComputeFFTOnBaseline(std::int32_t soundOffset);
 
 private:
     AnalysisState& state_;
+    bool avx2_;
 };
 
 } // namespace tiravel

@@ -121,6 +121,30 @@ INSTANTIATE_TEST_SUITE_P(Frames, SpectrumAgainstDirectTransform,
             [](int i) { return 50 * std::sin(i * 12.9898 + 78.233 * std::sin(i * 0.37)); }}),
     test::namedBy([](const FrameCase& c) { return c.name; }));
 
+TEST(Spectrum, EveryInstructionSetGivesTheSameBits)
+{
+    FreshEngine e;
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> noise(-60, 60);
+    for (int i = 0; i < 40000; ++i)
+        e.state.soundBuffer[i] = noise(random) * std::sin(i * 0.001);
+    Spectrum spectrum(e.state);
+    for (int offset : {0, 1, 777, 20000, 38000}) {
+        spectrum.ComputeFFT(offset);
+        const auto fastSpectrum = e.state.spectrum;
+        const SpectrumRow fastRow0 = e.state.energyTable[0];
+        const double fastTotal = e.state.energyTotal;
+        const double fastBand = e.state.bandEnergy;
+        spectrum.ComputeFFTOnBaseline(offset);
+        for (int k = 0; k <= 512; ++k) {
+            ASSERT_EQ(e.state.spectrum[k], fastSpectrum[k]) << "offset " << offset << " bin " << k;
+            ASSERT_EQ(e.state.energyTable[0][k], fastRow0[k]) << "offset " << offset << " bin " << k;
+        }
+        EXPECT_EQ(e.state.energyTotal, fastTotal);
+        EXPECT_EQ(e.state.bandEnergy, fastBand);
+    }
+}
+
 TEST(Spectrum, EnergySumsAndRowZero)
 {
     FreshEngine e;
