@@ -1,6 +1,7 @@
 #include "Spectrum.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -64,8 +65,8 @@ const TransformTables& tables()
 // The first stage: the 512-point transform split into the transforms of
 // x[p] + x[p + 256] and of w^p (x[p] - x[p + 256]), written interleaved so
 // that each later stage reads its input in order.
-[[gnu::always_inline]] inline void radix2Stage(const double* __restrict xr, const double* __restrict xi, double* __restrict yr,
-    double* __restrict yi, const TransformTables& t)
+[[gnu::always_inline]] inline void radix2Stage(const double* __restrict xr, const double* __restrict xi,
+    double* __restrict yr, double* __restrict yi, const TransformTables& t)
 {
     constexpr int n1 = kHalf / 2;
     for (int p = 0; p < n1; ++p) {
@@ -83,8 +84,8 @@ const TransformTables& tables()
 // w^p, w^2p, w^3p (w = exp(-2 pi i / Span), twiddles from `at` on; the last
 // stage's are all 1).
 template <int Span, int Stride>
-[[gnu::always_inline]] inline void radix4Stage(const double* __restrict xr, const double* __restrict xi, double* __restrict yr,
-    double* __restrict yi, const TransformTables& t, int at)
+[[gnu::always_inline]] inline void radix4Stage(const double* __restrict xr, const double* __restrict xi,
+    double* __restrict yr, double* __restrict yi, const TransformTables& t, int at)
 {
     constexpr int n1 = Span / 4;
     for (int p = 0; p < n1; ++p) {
