@@ -19,7 +19,13 @@ void computeLoadedIndicators(AnalysisState& state)
     ComputeIndicators(state, 1, state.energyFrameCount);
 }
 
-void analyseLoadedSound(AnalysisEngine& engine)
+void analyseLoadedSound(AnalysisEngine& engine, ProgressSink& progress)
+{
+    analyseLoadedFrames(engine, progress);
+    computeLoadedIndicators(engine.state());
+}
+
+void analyseLoadedSoundWithoutTable(AnalysisEngine& engine)
 {
     SetWindowSizesForDuration(engine.state());
     AnalyseSoundFrames(engine);

@@ -15,10 +15,12 @@ void analyseLoadedFrames(AnalysisEngine& engine, ProgressSink& progress);
 // Second half, when there are frames: the attack alteration from the
 // detected attack, then the whole-sound indicators.
 void computeLoadedIndicators(AnalysisState& state);
-// Both halves' results without the frame table, for a caller that shows no
-// spectrogram (the headless analyser): the per-frame analysis computes each
-// frame's spectrum where it uses it, so rows 1..1000 of energyTable and the
-// average spectrum are neither computed nor written.
-void analyseLoadedSound(AnalysisEngine& engine);
+// Both halves.
+void analyseLoadedSound(AnalysisEngine& engine, ProgressSink& progress);
+// Both halves' results without the frame table, for a caller that reads
+// nothing of it (the headless analyser's lines): the per-frame analysis
+// computes each frame's spectrum where it uses it, so rows 1..1000 of
+// energyTable and the average spectrum are neither computed nor written.
+void analyseLoadedSoundWithoutTable(AnalysisEngine& engine);
 
 } // namespace tiravel
