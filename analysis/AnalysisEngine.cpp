@@ -44,14 +44,14 @@ std::int32_t energyFrameStep(std::int32_t soundLength)
 
 void AnalysisEngine::ComputeEnergyTable(ProgressSink& progress)
 {
-    for (auto& row : state_.energyTable)
-        row.fill(0.0);
     auto& average = state_.averageSpectrum[std::clamp(state_.averageSlot, 0, kAverageSlots - 1)];
     average.fill(0.0);
 
+    // Rows 0..frames are written below; the rows after them are cleared.
     const std::int32_t step = energyFrameStep(state_.soundLength);
     const std::int32_t frames = std::min(kMaxFrames, state_.soundLength / step);
     state_.energyFrameCount = frames;
+    state_.energyTable.zero(static_cast<std::size_t>(frames) + 1, static_cast<std::size_t>(kMaxFrames - frames));
     for (std::int32_t p = 0; p <= frames; ++p) {
         spectrum_.ComputeFFT(p * step);
         const auto& row0 = state_.energyTable[0];

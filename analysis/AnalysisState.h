@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/FixedArray.h"
+#include "core/LargeArray.h"
 
 #include <cstdint>
 #include <string>
@@ -19,7 +20,7 @@ inline constexpr int kMaxFrames = 1000;
 inline constexpr int kF0HistorySize = 250;
 inline constexpr int kAverageSlots = 129;
 
-using SoundArray = FixedArray<double, kSoundBufferSize>;
+using SoundArray = LargeArray<double, kSoundBufferSize>;
 using FrameArray = FixedArray<double, kEnergyRows>;
 
 // The smoothing of live analysis, 50 ms buffers apart: F0 values averaged
@@ -33,8 +34,11 @@ using SpectrumRow = FixedArray<double, kSpectrumBins>;
 
 // The one program-wide analysis state: the live sample buffer, the current
 // spectrum, the frame table of a recording, the per-frame results of the
-// analysis window and the voice indicators. Created once at start-up (it is
-// large: about 17 MB) and handed by reference to every component.
+// analysis window and the voice indicators. Created once at start-up and
+// handed by reference to every component. Its large buffers (the sounds,
+// the frame table and the average spectra, about 13 MB) are LargeArrays:
+// creating the state touches none of their pages, only the few hundred
+// kilobytes of the rest.
 struct AnalysisState {
     // --- Live dispatch -------------------------------------------------------
     std::uint8_t toolMode = 0;        // which tool consumes live buffers
@@ -53,7 +57,7 @@ struct AnalysisState {
     // --- Spectrum of the current frame ------------------------------------------
     FixedArray<double, 1025> fftWindow;  // Blackman window, point 1024 = 0
     FixedArray<double, 1025> spectrum;   // magnitudes, bins 0..512 used
-    FixedTable<double, kEnergyRows, kSpectrumBins> energyTable; // row 0 current frame; rows 1..1000 frames of a recording
+    LargeTable<double, kEnergyRows, kSpectrumBins> energyTable; // row 0 current frame; rows 1..1000 frames of a recording
     std::int32_t energyFrameCount = 1;
     double energyTotal = 0;              // sum of magnitudes from energyLowBin to 512 (linear, not squared)
     double bandEnergy = 0;               // energy of the F0 band (linear)
@@ -91,7 +95,7 @@ struct AnalysisState {
     double harmonicPoverty = 0;       // frame measure, then the indicator over a span
     FixedArray<double, 513> harmonicLevel;                  // index = FFT bin 1..512
     FixedTable<bool, 3, 513> harmonicPresent;               // [0] current, [1] previous, [2] the one before; index = harmonic number
-    FixedTable<double, kAverageSlots, kSpectrumBins> averageSpectrum;
+    LargeTable<double, kAverageSlots, kSpectrumBins> averageSpectrum;
     std::int32_t averageSlot = 0;
 
     // --- Recorded sound analysis ---------------------------------------------------

@@ -25,4 +25,11 @@ void analyseLoadedSound(AnalysisEngine& engine, ProgressSink& progress)
     computeLoadedIndicators(engine.state());
 }
 
+void analyseLoadedSoundWithoutTable(AnalysisEngine& engine)
+{
+    SetWindowSizesForDuration(engine.state());
+    AnalyseSoundFrames(engine);
+    computeLoadedIndicators(engine.state());
+}
+
 } // namespace tiravel

@@ -17,5 +17,10 @@ void analyseLoadedFrames(AnalysisEngine& engine, ProgressSink& progress);
 void computeLoadedIndicators(AnalysisState& state);
 // Both halves.
 void analyseLoadedSound(AnalysisEngine& engine, ProgressSink& progress);
+// Both halves' results without the frame table, for a caller that reads
+// nothing of it (the headless analyser's lines): the per-frame analysis
+// computes each frame's spectrum where it uses it, so rows 1..1000 of
+// energyTable and the average spectrum are neither computed nor written.
+void analyseLoadedSoundWithoutTable(AnalysisEngine& engine);
 
 } // namespace tiravel

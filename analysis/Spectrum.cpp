@@ -1,6 +1,7 @@
 #include "Spectrum.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -13,62 +14,247 @@ std::int32_t binOf(const AnalysisState& state, double frequencyHz)
 
 namespace {
 
-// Butterflies between a[0..n-1] and b[0..n-1] with the twiddles w[0..n-1]:
-// t = w b; b = a - t; a = a + t. The halves never overlap.
-void butterflies(double* __restrict aRe, double* __restrict aIm, double* __restrict bRe, double* __restrict bIm,
-    const double* __restrict wRe, const double* __restrict wIm, int n)
+constexpr int kHalf = kFrameLength / 2;
+constexpr int kRadix4Twiddles = 256 / 4 + 64 / 4 + 16 / 4;
+
+// Everything the transform multiplies by, computed once for the program.
+struct TransformTables {
+    // The radix-2 stage: exp(-2 pi i p / 512), p < 256.
+    std::array<double, kHalf / 2> firstRe, firstIm;
+    // The radix-4 stages of 256, 64 and 16 points one after the other:
+    // exp(-2 pi i r p / span) for r = 1, 2, 3 and p < span / 4.
+    std::array<double, kRadix4Twiddles> w1Re, w1Im, w2Re, w2Im, w3Re, w3Im;
+    // exp(-2 pi i k / 1024), k < 512: separates the even and odd samples'
+    // spectra into the 1024-point spectrum.
+    std::array<double, kHalf> splitRe, splitIm;
+};
+
+TransformTables makeTables()
 {
-    for (int j = 0; j < n; ++j) {
-        const double tr = wRe[j] * bRe[j] - wIm[j] * bIm[j];
-        const double ti = wRe[j] * bIm[j] + wIm[j] * bRe[j];
-        bRe[j] = aRe[j] - tr;
-        bIm[j] = aIm[j] - ti;
-        aRe[j] += tr;
-        aIm[j] += ti;
+    TransformTables t;
+    const auto cosine = [](int turns, int span) { return std::cos(2 * std::numbers::pi * turns / span); };
+    const auto minusSine = [](int turns, int span) { return -std::sin(2 * std::numbers::pi * turns / span); };
+    for (int p = 0; p < kHalf / 2; ++p) {
+        t.firstRe[p] = cosine(p, kHalf);
+        t.firstIm[p] = minusSine(p, kHalf);
+    }
+    int at = 0;
+    for (int span = 256; span >= 16; span /= 4) {
+        for (int p = 0; p < span / 4; ++p, ++at) {
+            t.w1Re[at] = cosine(p, span);
+            t.w1Im[at] = minusSine(p, span);
+            t.w2Re[at] = cosine(2 * p, span);
+            t.w2Im[at] = minusSine(2 * p, span);
+            t.w3Re[at] = cosine(3 * p, span);
+            t.w3Im[at] = minusSine(3 * p, span);
+        }
+    }
+    for (int k = 0; k < kHalf; ++k) {
+        t.splitRe[k] = cosine(k, kFrameLength);
+        t.splitIm[k] = minusSine(k, kFrameLength);
+    }
+    return t;
+}
+
+const TransformTables& tables()
+{
+    static const TransformTables t = makeTables();
+    return t;
+}
+
+// The first stage: the 512-point transform split into the transforms of
+// x[p] + x[p + 256] and of w^p (x[p] - x[p + 256]), written interleaved so
+// that each later stage reads its input in order.
+[[gnu::always_inline]] inline void radix2Stage(const double* __restrict xr, const double* __restrict xi,
+    double* __restrict yr, double* __restrict yi, const TransformTables& t)
+{
+    constexpr int n1 = kHalf / 2;
+    for (int p = 0; p < n1; ++p) {
+        const double dr = xr[p] - xr[p + n1];
+        const double di = xi[p] - xi[p + n1];
+        yr[2 * p] = xr[p] + xr[p + n1];
+        yi[2 * p] = xi[p] + xi[p + n1];
+        yr[2 * p + 1] = t.firstRe[p] * dr - t.firstIm[p] * di;
+        yi[2 * p + 1] = t.firstRe[p] * di + t.firstIm[p] * dr;
     }
 }
+
+// A radix-4 stage: `Stride` interleaved transforms of `Span` points, each
+// split into four of Span / 4 points; group p of each is multiplied by
+// w^p, w^2p, w^3p (w = exp(-2 pi i / Span), twiddles from `at` on; the last
+// stage's are all 1).
+template <int Span, int Stride>
+[[gnu::always_inline]] inline void radix4Stage(const double* __restrict xr, const double* __restrict xi,
+    double* __restrict yr, double* __restrict yi, const TransformTables& t, int at)
+{
+    constexpr int n1 = Span / 4;
+    for (int p = 0; p < n1; ++p) {
+        const int a = Stride * p;
+        const int b = Stride * (p + n1);
+        const int c = Stride * (p + 2 * n1);
+        const int d = Stride * (p + 3 * n1);
+        const int y = Stride * 4 * p;
+        for (int q = 0; q < Stride; ++q) {
+            const double apcR = xr[a + q] + xr[c + q], apcI = xi[a + q] + xi[c + q];
+            const double amcR = xr[a + q] - xr[c + q], amcI = xi[a + q] - xi[c + q];
+            const double bpdR = xr[b + q] + xr[d + q], bpdI = xi[b + q] + xi[d + q];
+            const double bmdR = xr[b + q] - xr[d + q], bmdI = xi[b + q] - xi[d + q];
+            // (a - c) -/+ i (b - d): the outputs 1 and 3 before their twiddles.
+            const double oneR = amcR + bmdI, oneI = amcI - bmdR;
+            const double twoR = apcR - bpdR, twoI = apcI - bpdI;
+            const double threeR = amcR - bmdI, threeI = amcI + bmdR;
+            yr[y + q] = apcR + bpdR;
+            yi[y + q] = apcI + bpdI;
+            if constexpr (Span == 4) {
+                yr[y + Stride + q] = oneR;
+                yi[y + Stride + q] = oneI;
+                yr[y + 2 * Stride + q] = twoR;
+                yi[y + 2 * Stride + q] = twoI;
+                yr[y + 3 * Stride + q] = threeR;
+                yi[y + 3 * Stride + q] = threeI;
+            } else {
+                const double w1r = t.w1Re[at + p], w1i = t.w1Im[at + p];
+                const double w2r = t.w2Re[at + p], w2i = t.w2Im[at + p];
+                const double w3r = t.w3Re[at + p], w3i = t.w3Im[at + p];
+                yr[y + Stride + q] = w1r * oneR - w1i * oneI;
+                yi[y + Stride + q] = w1r * oneI + w1i * oneR;
+                yr[y + 2 * Stride + q] = w2r * twoR - w2i * twoI;
+                yi[y + 2 * Stride + q] = w2r * twoI + w2i * twoR;
+                yr[y + 3 * Stride + q] = w3r * threeR - w3i * threeI;
+                yi[y + 3 * Stride + q] = w3r * threeI + w3i * threeR;
+            }
+        }
+    }
+}
+
+// The 512-point transform of (re, im) in natural order; the result is left
+// in (outRe, outIm) in natural order, re and im serving as work space.
+[[gnu::always_inline]] inline void transform(double* re, double* im, double* outRe, double* outIm)
+{
+    const TransformTables& t = tables();
+    radix2Stage(re, im, outRe, outIm, t);
+    radix4Stage<256, 2>(outRe, outIm, re, im, t, 0);
+    radix4Stage<64, 8>(re, im, outRe, outIm, t, 64);
+    radix4Stage<16, 32>(outRe, outIm, re, im, t, 80);
+    radix4Stage<4, 128>(re, im, outRe, outIm, t, 0);
+}
+
+// The frame's spectrum, compiled into each instruction set's version below.
+[[gnu::always_inline]] inline void computeFrame(AnalysisState& state, std::int32_t soundOffset)
+{
+    // Even samples in re, odd samples in im; point 1024 of the window is 0
+    // and outside the transform. Dividing by 1024 is multiplying by its
+    // exact inverse, a power of two.
+    constexpr double scale = 1.0 / 1024;
+    std::array<double, kHalf> re;
+    std::array<double, kHalf> im;
+    const double* samples = state.soundBuffer.data();
+    const double* window = state.fftWindow.data();
+    if (soundOffset >= 0 && soundOffset <= kMaxSoundSamples - kFrameLength) {
+        const double* frame = samples + soundOffset;
+        for (int i = 0; i < kHalf; ++i) {
+            re[i] = frame[2 * i] * scale * window[2 * i];
+            im[i] = frame[2 * i + 1] * scale * window[2 * i + 1];
+        }
+    } else {
+        // Reads past the end of the buffer repeat its last sample.
+        const auto sample = [&](int i) {
+            return samples[std::clamp<std::int64_t>(std::int64_t{i} + soundOffset, 0, kMaxSoundSamples)];
+        };
+        for (int i = 0; i < kHalf; ++i) {
+            re[i] = sample(2 * i) * scale * window[2 * i];
+            im[i] = sample(2 * i + 1) * scale * window[2 * i + 1];
+        }
+    }
+    std::array<double, kHalf> zr;
+    std::array<double, kHalf> zi;
+    transform(re.data(), im.data(), zr.data(), zi.data());
+
+    // X(k) = E(k) + W^k O(k) with E, O the spectra of the even and odd
+    // samples: E(k) = (Z(k) + conj Z(512 - k)) / 2, O(k) = (Z(k) - conj Z(512 - k)) / 2i,
+    // and X(512 - k) = conj(E(k) - W^k O(k)) from the same E(k) and O(k).
+    // The squared magnitudes first (those of 512 - k kept aside in order and
+    // then turned round), then the roots in one pass.
+    const TransformTables& t = tables();
+    double* __restrict spectrum = state.spectrum.data();
+    std::array<double, kHalf / 2> mirrored;
+    for (int k = 1; k < kHalf / 2; ++k) {
+        const int m = kHalf - k;
+        const double er = 0.5 * (zr[k] + zr[m]);
+        const double ei = 0.5 * (zi[k] - zi[m]);
+        const double orr = 0.5 * (zi[k] + zi[m]);
+        const double oi = -0.5 * (zr[k] - zr[m]);
+        const double tr = t.splitRe[k] * orr - t.splitIm[k] * oi;
+        const double ti = t.splitRe[k] * oi + t.splitIm[k] * orr;
+        spectrum[k] = (er + tr) * (er + tr) + (ei + ti) * (ei + ti);
+        mirrored[k] = (er - tr) * (er - tr) + (ei - ti) * (ei - ti);
+    }
+    for (int k = 1; k < kHalf / 2; ++k)
+        spectrum[kHalf - k] = mirrored[k];
+    // Bin 256: Z(256) is its own mirror and W^256 = -i.
+    spectrum[kHalf / 2] = zr[kHalf / 2] * zr[kHalf / 2] + zi[kHalf / 2] * zi[kHalf / 2];
+    for (int k = 1; k < kHalf; ++k)
+        spectrum[k] = 0.02 * std::sqrt(spectrum[k]);
+    spectrum[0] = 0.02 * std::fabs(zr[0] + zi[0]);
+    spectrum[kHalf] = 0.02 * std::fabs(zr[0] - zi[0]);
+    // Low-frequency attenuation: bin 0 becomes 0, bin energyLowBin is unchanged.
+    const int lowBin = std::min(state.energyLowBin, 512);
+    spectrum[0] = 0.0;
+    for (int k = 1; k <= lowBin; ++k) {
+        const double ratio = static_cast<double>(k) / lowBin;
+        spectrum[k] *= ratio * ratio * ratio * ratio;
+    }
+    // Both sums run upwards from energyLowBin, in the same order as ever:
+    // the total goes on from the band's sum, which is its own first part.
+    double* row0 = state.energyTable[0].data();
+    std::copy(spectrum + 1, spectrum + 513, row0 + 1);
+    const int first = std::max(lowBin, 1);
+    const int bandEnd = std::max(first, std::min(state.energyBandHighBin, 513));
+    double band = 0;
+    for (int k = first; k < bandEnd; ++k)
+        band += spectrum[k];
+    double total = band;
+    for (int k = bandEnd; k <= 512; ++k)
+        total += spectrum[k];
+    state.energyTotal = total;
+    state.bandEnergy = band;
+    row0[0] = total;
+}
+
+void computeFrameOnBaseline(AnalysisState& state, std::int32_t soundOffset)
+{
+    computeFrame(state, soundOffset);
+}
+
+#if defined(__x86_64__)
+// The same operations in the same order with four numbers per instruction
+// (no fused multiply-add), so the same bits as the baseline version.
+[[gnu::target("avx2")]] void computeFrameOnAvx2(AnalysisState& state, std::int32_t soundOffset)
+{
+    computeFrame(state, soundOffset);
+}
+
+bool hasAvx2()
+{
+    return __builtin_cpu_supports("avx2");
+}
+#else
+// Elsewhere there is one version.
+constexpr auto computeFrameOnAvx2 = computeFrameOnBaseline;
+
+bool hasAvx2()
+{
+    return false;
+}
+#endif
 
 } // namespace
 
 Spectrum::Spectrum(AnalysisState& state)
     : state_(state)
+    , avx2_(hasAvx2())
 {
-    // Bit-reversal permutation, the classic j-loop, recorded once as swaps.
-    int j = 0;
-    for (int i = 0; i < kHalf - 1; ++i) {
-        if (i < j) {
-            swapPairs_[2 * swapPairCount_] = static_cast<std::uint16_t>(i);
-            swapPairs_[2 * swapPairCount_ + 1] = static_cast<std::uint16_t>(j);
-            ++swapPairCount_;
-        }
-        int k = kHalf / 2;
-        while (k <= j) {
-            j -= k;
-            k /= 2;
-        }
-        j += k;
-    }
-    // Twiddles of each stage, by the same rotation recurrence the butterfly
-    // loop would run, so the precomputed values are the recurrence's values.
-    for (int halfSpan = 1; halfSpan < kHalf; halfSpan *= 2) {
-        const double theta = std::numbers::pi / halfSpan;
-        const double sr = std::cos(theta);
-        const double si = -std::sin(theta);
-        double wr = 1.0;
-        double wi = 0.0;
-        for (int group = 0; group < halfSpan; ++group) {
-            twiddleRe_[halfSpan + group] = wr;
-            twiddleIm_[halfSpan + group] = wi;
-            const double nextRe = wr * sr - wi * si;
-            wi = wr * si + wi * sr;
-            wr = nextRe;
-        }
-    }
-    for (int k = 0; k < kHalf; ++k) {
-        const double angle = 2 * std::numbers::pi * k / kFrameLength;
-        splitRe_[k] = std::cos(angle);
-        splitIm_[k] = -std::sin(angle);
-    }
+    tables();
 }
 
 void Spectrum::AdjustSampleRate(std::uint16_t rate)
@@ -91,99 +277,17 @@ void Spectrum::FillWindow()
     state_.fftWindow[kFrameLength] = 0.0;
 }
 
-void Spectrum::transform(double* re, double* im) const
-{
-    for (int p = 0; p < swapPairCount_; ++p) {
-        const int a = swapPairs_[2 * p];
-        const int b = swapPairs_[2 * p + 1];
-        std::swap(re[a], re[b]);
-        std::swap(im[a], im[b]);
-    }
-    // First stage: the twiddle is exactly (1, 0), so the products are the
-    // samples themselves.
-    for (int i = 0; i < kHalf; i += 2) {
-        const double tr = re[i + 1];
-        const double ti = im[i + 1];
-        re[i + 1] = re[i] - tr;
-        im[i + 1] = im[i] - ti;
-        re[i] += tr;
-        im[i] += ti;
-    }
-    // Later stages, block by block so that the butterflies of one block run
-    // over consecutive entries; each butterfly uses its group's twiddle.
-    for (int halfSpan = 2; halfSpan < kHalf; halfSpan *= 2) {
-        const double* wRe = twiddleRe_.data() + halfSpan;
-        const double* wIm = twiddleIm_.data() + halfSpan;
-        for (int block = 0; block < kHalf; block += 2 * halfSpan)
-            butterflies(re + block, im + block, re + block + halfSpan, im + block + halfSpan, wRe, wIm, halfSpan);
-    }
-}
-
 void Spectrum::ComputeFFT(std::int32_t soundOffset)
 {
-    // Even samples in re, odd samples in im; point 1024 of the window is 0
-    // and outside the transform. Dividing by 1024 is multiplying by its
-    // exact inverse, a power of two.
-    constexpr double scale = 1.0 / 1024;
-    std::array<double, kHalf> re;
-    std::array<double, kHalf> im;
-    const double* samples = state_.soundBuffer.data();
-    const double* window = state_.fftWindow.data();
-    if (soundOffset >= 0 && soundOffset <= kMaxSoundSamples - kFrameLength) {
-        const double* frame = samples + soundOffset;
-        for (int i = 0; i < kHalf; ++i) {
-            re[i] = frame[2 * i] * scale * window[2 * i];
-            im[i] = frame[2 * i + 1] * scale * window[2 * i + 1];
-        }
-    } else {
-        // Reads past the end of the buffer repeat its last sample.
-        const auto sample = [&](int i) {
-            return samples[std::clamp<std::int64_t>(std::int64_t{i} + soundOffset, 0, kMaxSoundSamples)];
-        };
-        for (int i = 0; i < kHalf; ++i) {
-            re[i] = sample(2 * i) * scale * window[2 * i];
-            im[i] = sample(2 * i + 1) * scale * window[2 * i + 1];
-        }
-    }
-    transform(re.data(), im.data());
+    if (avx2_)
+        computeFrameOnAvx2(state_, soundOffset);
+    else
+        computeFrameOnBaseline(state_, soundOffset);
+}
 
-    // X(k) = E(k) + W^k O(k) with E, O the spectra of the even and odd
-    // samples: E(k) = (Z(k) + conj Z(512 - k)) / 2, O(k) = (Z(k) - conj Z(512 - k)) / 2i.
-    double* spectrum = state_.spectrum.data();
-    spectrum[0] = 0.02 * std::fabs(re[0] + im[0]);
-    spectrum[kHalf] = 0.02 * std::fabs(re[0] - im[0]);
-    for (int k = 1; k < kHalf; ++k) {
-        const int m = kHalf - k;
-        const double er = 0.5 * (re[k] + re[m]);
-        const double ei = 0.5 * (im[k] - im[m]);
-        const double orr = 0.5 * (im[k] + im[m]);
-        const double oi = -0.5 * (re[k] - re[m]);
-        const double tr = splitRe_[k] * orr - splitIm_[k] * oi;
-        const double ti = splitRe_[k] * oi + splitIm_[k] * orr;
-        const double xr = er + tr;
-        const double xi = ei + ti;
-        spectrum[k] = 0.02 * std::sqrt(xr * xr + xi * xi);
-    }
-    // Low-frequency attenuation: bin 0 becomes 0, bin energyLowBin is unchanged.
-    const int lowBin = std::min(state_.energyLowBin, 512);
-    spectrum[0] = 0.0;
-    for (int k = 1; k <= lowBin; ++k) {
-        const double ratio = static_cast<double>(k) / lowBin;
-        spectrum[k] *= ratio * ratio * ratio * ratio;
-    }
-    // Both sums run upwards from energyLowBin, in the same order as ever.
-    double* row0 = state_.energyTable[0].data();
-    std::copy(spectrum + 1, spectrum + 513, row0 + 1);
-    const int bandEnd = std::max(lowBin, std::min(state_.energyBandHighBin, 513));
-    double total = 0;
-    double band = 0;
-    for (int k = std::max(lowBin, 1); k < bandEnd; ++k)
-        band += spectrum[k];
-    for (int k = std::max(lowBin, 1); k <= 512; ++k)
-        total += spectrum[k];
-    state_.energyTotal = total;
-    state_.bandEnergy = band;
-    row0[0] = total;
+void Spectrum::ComputeFFTOnBaseline(std::int32_t soundOffset)
+{
+    computeFrameOnBaseline(state_, soundOffset);
 }
 
 } // namespace tiravel

@@ -3,7 +3,6 @@
 #include "AnalysisState.h"
 #include "core/Rounding.h"
 
-#include <array>
 #include <cstdint>
 
 namespace tiravel {
@@ -12,12 +11,14 @@ namespace tiravel {
 std::int32_t binOf(const AnalysisState& state, double frequencyHz);
 
 // The short-time magnitude spectrum: 1024 samples of soundBuffer from any
-// offset, Blackman-windowed, through a radix-2 FFT, into spectrum and
-// energyTable row 0 with the two energy sums. The 1024 real samples go
-// through a complex transform of half the size (even samples as the real
-// part, odd samples as the imaginary part) and one pass that separates the
-// two halves' spectra. Owns the precomputed tables (bit-reversal pairs and
-// twiddles); the per-frame work allocates nothing.
+// offset, Blackman-windowed, through an FFT, into spectrum and energyTable
+// row 0 with the two energy sums. The 1024 real samples go through a complex
+// transform of half the size (even samples as the real part, odd samples as
+// the imaginary part) and one pass that separates the two halves' spectra.
+// The 512-point transform is self-sorting (Stockham): a radix-2 stage then
+// four radix-4 stages, each reading one buffer and writing the other in
+// order, so no bit-reversal pass; its twiddles are computed once for the
+// program. The per-frame work allocates nothing.
 class Spectrum {
 public:
     explicit Spectrum(AnalysisState& state);
@@ -28,27 +29,16 @@ public:
     // Fills fftWindow: the Blackman window over 1024 points, point 1024 = 0.
     void FillWindow();
 
-    // Analyses the frame whose first sample is soundBuffer[soundOffset].
+    // Analyses the frame whose first sample is soundBuffer[soundOffset],
+    // with AVX2 instructions where the processor has them.
     void ComputeFFT(std::int32_t soundOffset);
+    // The same with the instructions of every x86-64 processor: the same
+    // bits, for checking that the two versions agree.
+    void ComputeFFTOnBaseline(std::int32_t soundOffset);
 
 private:
-    static constexpr int kHalf = kFrameLength / 2;
-
-    // The 512-point complex transform in place.
-    void transform(double* re, double* im) const;
-
     AnalysisState& state_;
-    // Pairs (i, j), i < j, swapped by the 512-point bit-reversal permutation.
-    std::array<std::uint16_t, 2 * 240> swapPairs_{};
-    int swapPairCount_ = 0;
-    // exp(-2 pi i k / 1024), k = 0..511: separates the even and odd samples'
-    // spectra into the 1024-point spectrum.
-    std::array<double, kHalf> splitRe_{};
-    std::array<double, kHalf> splitIm_{};
-    // Twiddles of every stage, entry halfSpan + j for group j: the values the
-    // rotation recurrence w = w * (cos theta, -sin theta) produces.
-    std::array<double, kFrameLength> twiddleRe_{};
-    std::array<double, kFrameLength> twiddleIm_{};
+    bool avx2_;
 };
 
 } // namespace tiravel

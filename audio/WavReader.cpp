@@ -54,6 +54,17 @@ public:
         return true;
     }
 
+    // The whole words already buffered (at least one unless the file has
+    // ended), read in place and then passed with `consume`.
+    std::size_t bufferedWords()
+    {
+        if (end_ - pos_ < 2 && !refill())
+            return 0;
+        return (end_ - pos_) / 2;
+    }
+    const std::uint8_t* bufferedBytes() const { return buffer_.data() + pos_; }
+    void consume(std::size_t words) { pos_ += 2 * words; }
+
     bool skip(int count)
     {
         std::uint16_t ignored;
@@ -112,8 +123,8 @@ bool hasWavName(const std::string& fileName)
 void clearSound(AnalysisState& state, const std::string& fileName)
 {
     state.loadStatus = 0;
-    std::fill(state.soundBuffer.begin() + 1, state.soundBuffer.end(), 0.0);
-    std::fill(state.auxSoundBuffer.begin() + 1, state.auxSoundBuffer.end(), 0.0);
+    state.soundBuffer.zero(1, kMaxSoundSamples);
+    state.auxSoundBuffer.zero(1, kMaxSoundSamples);
     state.soundLength = 0;
     state.loadedFileName = utf8FirstCharacters(fileName, kMaxNameCharacters);
 }
@@ -191,13 +202,41 @@ void read8BitSamples(WordFile& file, AnalysisState& state)
     }
 }
 
+// The frames of a 22050 Hz mono 16-bit file straight from the file's
+// buffer, up to the next frame at which the progress advances (frame
+// counts `frame` on), so that read16BitFrames still handles that one.
+void readPlainFramesBeforeProgress(WordFile& file, AnalysisState& state, std::uint64_t& frame)
+{
+    for (;;) {
+        const std::uint64_t beforeProgress = kFramesPerProgressStep - 1 - frame % kFramesPerProgressStep;
+        const std::size_t room = static_cast<std::size_t>(kMaxSoundSamples - state.soundLength);
+        const std::size_t words = std::min({file.bufferedWords(), room, static_cast<std::size_t>(beforeProgress)});
+        if (words == 0)
+            return;
+        const std::uint8_t* bytes = file.bufferedBytes();
+        double* out = state.soundBuffer.data() + state.soundLength + 1;
+        for (std::size_t i = 0; i < words; ++i) {
+            const auto word = static_cast<std::uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+            out[i] = static_cast<std::int16_t>(word) / k16BitScale;
+        }
+        file.consume(words);
+        state.soundLength += static_cast<std::int32_t>(words);
+        frame += words;
+    }
+}
+
 // 16-bit frames, one word per frame; a two-channel file drops the word after.
 void read16BitFrames(WordFile& file, AnalysisState& state, std::uint16_t rate, ProgressSink& progress)
 {
     const bool stereo = state.channelCount == 2;
+    const bool plain = !stereo && rate == 22050;
     std::uint64_t frame = 0;
     std::uint16_t word;
-    while (state.soundLength < kMaxSoundSamples && file.next(word)) {
+    for (;;) {
+        if (plain)
+            readPlainFramesBeforeProgress(file, state, frame);
+        if (state.soundLength >= kMaxSoundSamples || !file.next(word))
+            break;
         if (stereo)
             file.skip(1);
         ++frame;

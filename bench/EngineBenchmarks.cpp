@@ -67,6 +67,24 @@ void BM_ComputeFFT(benchmark::State& run)
 }
 BENCHMARK(BM_ComputeFFT);
 
+// The 1000 frames of a 20-second voice one after the other, as a file's
+// analysis reads them (time per frame).
+void BM_ComputeFFTAcrossAVoice(benchmark::State& run)
+{
+    Engine e;
+    const std::vector<std::int16_t> samples = voice(20.0);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        e.state->soundBuffer[i + 1] = samples[i] / 500.0;
+    const auto step = static_cast<std::int32_t>(samples.size() / 1000);
+    for (auto _ : run) {
+        for (std::int32_t k = 1; k <= 1000; ++k)
+            e.engine.ComputeFFT(k * step);
+        benchmark::DoNotOptimize(e.state->energyTotal);
+    }
+    run.SetItemsProcessed(run.iterations() * 1000);
+}
+BENCHMARK(BM_ComputeFFTAcrossAVoice)->Unit(benchmark::kMillisecond);
+
 void BM_AnalyseTwentySecondFile(benchmark::State& run)
 {
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "tiravel-bench-20s.wav";

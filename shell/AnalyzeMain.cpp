@@ -142,8 +142,9 @@ struct Line {
 
 Line analyse(Worker& worker, const std::string& file, const Options& options)
 {
+    // Nothing here reads the frame table.
     const tiravel::FileAnalysis analysis = tiravel::analyseSoundFile(*worker.state, file, options.withFrames,
-        worker.errors, options.withMeasures ? &worker.measurer : nullptr);
+        worker.errors, options.withMeasures ? &worker.measurer : nullptr, tiravel::FrameTable::Skipped);
     Line line;
     line.text = options.csv ? tiravel::toCsvRow(analysis, options.withMeasures)
                             : tiravel::toJson(analysis, options.withFrames);

@@ -144,7 +144,7 @@ void writeIndicators(JsonWriter& json, const IndicatorValues& v, bool withAttack
 } // namespace
 
 FileAnalysis analyseSoundFile(AnalysisState& state, const std::string& path, bool withFrames, ErrorReporter& errors,
-    VoiceMeasurer* measurer)
+    VoiceMeasurer* measurer, FrameTable table)
 {
     resetToStartUp(state);
     AnalysisEngine engine(state);
@@ -166,7 +166,10 @@ FileAnalysis analyseSoundFile(AnalysisState& state, const std::string& path, boo
     if (!result.loaded)
         return result;
 
-    analyseLoadedSound(engine, noProgress);
+    if (table == FrameTable::Kept)
+        analyseLoadedSound(engine, noProgress);
+    else
+        analyseLoadedSoundWithoutTable(engine);
     result.indicators = currentIndicators(state);
     result.selectionMeanF0 = state.selectionMeanF0;
     if (withFrames) {

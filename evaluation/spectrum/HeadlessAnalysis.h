@@ -43,9 +43,13 @@ struct FileAnalysis {
 // `state` is reset to its start-up values first; it is large, so callers
 // keep one and reuse it.
 // With a `measurer`, the standard voice measures of the samples as read are
-// added (they do not change the indicators).
+// added (they do not change the indicators). With FrameTable::Skipped the
+// frame table (energyTable rows 1..1000, the average spectrum) is left as it
+// was, for a caller that reads only the result: the same result in half the
+// time.
+enum class FrameTable { Kept, Skipped };
 FileAnalysis analyseSoundFile(AnalysisState& state, const std::string& path, bool withFrames, ErrorReporter& errors,
-    VoiceMeasurer* measurer = nullptr);
+    VoiceMeasurer* measurer = nullptr, FrameTable table = FrameTable::Kept);
 
 // One line of JSON (no newline) with the analyser's fixed keys; numbers are
 // printed with 17 significant digits, a missing value as null. A "measures"

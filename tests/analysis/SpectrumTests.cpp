@@ -1,13 +1,17 @@
 // The short-time spectrum: bin limits, the transform against a direct DFT,
 // the low-frequency attenuation and the energy sums.
 #include "analysis/Spectrum.h"
+#include "support/TestNames.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
+#include <functional>
 #include <numbers>
+#include <ostream>
 #include <random>
 
 namespace tiravel {
@@ -66,6 +70,78 @@ TEST(Spectrum, MatchesDirectTransformWithLowBinsAttenuated)
         const double attenuation = k <= 4 ? std::pow(k / 4.0, 4) : 1.0;
         ASSERT_NEAR(e.state.spectrum[k], direct[k] * attenuation, 1e-12 + 1e-9 * direct[k]) << "bin " << k;
         ASSERT_EQ(e.state.energyTable[0][k], e.state.spectrum[k]);
+    }
+}
+
+// Frames that each lean on one part of the transform: the even and odd
+// samples' split (an impulse on an odd sample), bin 512 (alternating signs),
+// bin 256 (its own mirror), many small bins between harmonics, noise.
+struct FrameCase {
+    const char* name;
+    int offset;
+    std::function<double(int)> sample;  // the sound at index i
+};
+
+void PrintTo(const FrameCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SpectrumAgainstDirectTransform : public testing::TestWithParam<FrameCase> {};
+
+TEST_P(SpectrumAgainstDirectTransform, EveryBinToOnePartInABillion)
+{
+    const FrameCase& c = GetParam();
+    FreshEngine e;
+    for (int i = 0; i < 1024; ++i)
+        e.state.soundBuffer[i + c.offset] = c.sample(i + c.offset);
+    e.engine.ComputeFFT(c.offset);
+    const std::vector<double> direct = directMagnitudes(e.state, c.offset);
+    const double largest = *std::max_element(direct.begin(), direct.end());
+    ASSERT_GT(largest, 0.0);
+    for (int k = 1; k <= 512; ++k) {
+        const double expected = direct[k] * (k <= 4 ? std::pow(k / 4.0, 4) : 1.0);
+        ASSERT_NEAR(e.state.spectrum[k], expected, 1e-9 * expected + 1e-13 * largest) << "bin " << k;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, SpectrumAgainstDirectTransform,
+    testing::Values(
+        FrameCase{"impulseOnAnOddSample", 0, [](int i) { return i == 301 ? 40.0 : 0.0; }},
+        FrameCase{"alternatingSigns", 7, [](int i) { return i % 2 == 0 ? 25.0 : -25.0; }},
+        FrameCase{"quarterOfTheRate", 0, [](int i) { return 30 * std::cos(std::numbers::pi * i / 2 + 0.3); }},
+        FrameCase{"harmonicVoiceWithOffset", 22050,
+            [](int i) {
+                double v = 3.0;
+                for (int h = 1; h <= 20; ++h)
+                    v += 40.0 / h * std::sin(2 * std::numbers::pi * 180 * h * i / 22050.0 + h);
+                return v;
+            }},
+        FrameCase{"noise", 123457,
+            [](int i) { return 50 * std::sin(i * 12.9898 + 78.233 * std::sin(i * 0.37)); }}),
+    test::namedBy([](const FrameCase& c) { return c.name; }));
+
+TEST(Spectrum, EveryInstructionSetGivesTheSameBits)
+{
+    FreshEngine e;
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> noise(-60, 60);
+    for (int i = 0; i < 40000; ++i)
+        e.state.soundBuffer[i] = noise(random) * std::sin(i * 0.001);
+    Spectrum spectrum(e.state);
+    for (int offset : {0, 1, 777, 20000, 38000}) {
+        spectrum.ComputeFFT(offset);
+        const auto fastSpectrum = e.state.spectrum;
+        const SpectrumRow fastRow0 = e.state.energyTable[0];
+        const double fastTotal = e.state.energyTotal;
+        const double fastBand = e.state.bandEnergy;
+        spectrum.ComputeFFTOnBaseline(offset);
+        for (int k = 0; k <= 512; ++k) {
+            ASSERT_EQ(e.state.spectrum[k], fastSpectrum[k]) << "offset " << offset << " bin " << k;
+            ASSERT_EQ(e.state.energyTable[0][k], fastRow0[k]) << "offset " << offset << " bin " << k;
+        }
+        EXPECT_EQ(e.state.energyTotal, fastTotal);
+        EXPECT_EQ(e.state.bandEnergy, fastBand);
     }
 }
 

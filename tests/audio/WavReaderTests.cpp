@@ -158,6 +158,15 @@ TEST_F(WavReaderTest, Scales16BitSamplesByOneFiveHundredth)
     EXPECT_DOUBLE_EQ(sample(4), 0.002);
 }
 
+TEST_F(WavReaderTest, EverySampleOfAFullLengthFileComesFromItsPlace)
+{
+    // Many 64 KiB reads and progress steps, and the buffer's end.
+    loadBytes(wavBytes(ramp(500010)));
+    ASSERT_EQ(state.soundLength, kMaxSoundSamples);
+    for (int i = 1; i <= kMaxSoundSamples; ++i)
+        ASSERT_EQ(sample(i), ((i + 4) % 30000) / 500.0) << "sample " << i;
+}
+
 TEST_F(WavReaderTest, SkipsTheFirstFiveSamplesOfTheDataChunk)
 {
     loadBytes(wavBytes(ramp(1000)));

@@ -312,5 +312,42 @@ TEST(HeadlessAnalysis, EachFileStartsFromStartUpValues)
     EXPECT_NEAR(after.selectionMeanF0, 300, 3);
 }
 
+// The analyser skips the frame table; its lines must not change, per frame
+// or over the sound: a voice with an attack, jitter and noise, a long one
+// with vibrato, and a short one whose frames read past its end.
+TEST(HeadlessAnalysis, SkippingTheFrameTableChangesNoValue)
+{
+    TempFolder folder;
+    VoiceSpec attack;
+    attack.f0Hz = 180;
+    attack.seconds = 3;
+    attack.leadingSilenceSeconds = 0.4;
+    attack.jitter = 0.01;
+    attack.noiseLevel = 0.05;
+    VoiceSpec longVoice;
+    longVoice.f0Hz = 260;
+    longVoice.seconds = 21;
+    longVoice.vibratoHz = 5;
+    longVoice.vibratoDepth = 0.02;
+    VoiceSpec shortVoice;
+    shortVoice.seconds = 0.1;
+    test::RecordingErrorReporter errors;
+    for (const auto& [name, spec] : {std::pair{"attack.wav", attack}, std::pair{"long.wav", longVoice},
+             std::pair{"short.wav", shortVoice}}) {
+        const std::string file = folder.path(name).string();
+        test::writeFile(file, test::wavBytes(synthesizeVoice(spec)));
+        auto kept = std::make_unique<AnalysisState>();
+        auto skipped = std::make_unique<AnalysisState>();
+        const FileAnalysis withTable = analyseSoundFile(*kept, file, true, errors);
+        const FileAnalysis withoutTable = analyseSoundFile(*skipped, file, true, errors, nullptr, FrameTable::Skipped);
+        ASSERT_TRUE(withTable.loaded) << name;
+        EXPECT_EQ(toJson(withTable, true), toJson(withoutTable, true)) << name;
+        const auto middle = static_cast<std::size_t>(withTable.energyFrameCount / 2);
+        ASSERT_GT(middle, 0u) << name;
+        EXPECT_GT(kept->energyTable[middle][20], 0.0) << name << ": the table is kept by default";
+        EXPECT_EQ(skipped->energyTable[middle][20], 0.0) << name;
+    }
+}
+
 } // namespace
 } // namespace tiravel
