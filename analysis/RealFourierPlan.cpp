@@ -43,9 +43,9 @@ void RealFourierPlan::prepare(std::size_t n)
     }
 }
 
-// Iterative decimation in time on interleaved (re, im) pairs, as
-// RealFourierTransform does it; short stages run butterfly by butterfly
-// across the blocks, so that each twiddle is read once.
+// Iterative decimation in time on interleaved (re, im) pairs; short stages
+// run butterfly by butterfly across the blocks, so that each twiddle is read
+// once.
 void RealFourierPlan::complexTransform(double* data, bool inverse) const
 {
     const std::size_t count = n_ / 2;

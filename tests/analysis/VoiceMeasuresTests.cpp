@@ -3,7 +3,6 @@
 // and shimmer of constructed pulse trains, harmonicity against the noise
 // mixed in, and the voiceless cases that must give no value.
 #include "analysis/CosineTransform.h"
-#include "analysis/FourierTransform.h"
 #include "analysis/GlottalPulses.h"
 #include "analysis/RealFourierPlan.h"
 #include "analysis/SincInterpolation.h"
@@ -44,17 +43,19 @@ std::vector<double> voice(double f0Hz, double seconds, double jitter = 0, double
     return toDouble(synthesizeVoice(spec));
 }
 
-TEST(RealFourierTransform, MatchesAPlainDftAndInvertsForEachLength)
+TEST(RealFourierPlan, MatchesAPlainDftAndInvertsForEachLength)
 {
-    RealFourierTransform fft;
+    RealFourierPlan fft;
     std::mt19937 random(3);
     std::uniform_real_distribution<double> uniform(-1, 1);
-    for (std::size_t n : {4u, 8u, 64u, 1024u}) {
+    // A longer length first: the plan is then prepared again for each.
+    for (std::size_t n : {2048u, 4u, 8u, 64u, 1024u}) {
+        fft.prepare(n);
         std::vector<double> x(n);
         for (double& v : x)
             v = uniform(random);
         std::vector<double> packed = x;
-        fft.forward(packed.data(), n);
+        fft.forward(packed.data());
         for (std::size_t k = 0; k <= n / 2; ++k) {
             double re = 0, im = 0;
             for (std::size_t j = 0; j < n; ++j) {
@@ -67,31 +68,9 @@ TEST(RealFourierTransform, MatchesAPlainDftAndInvertsForEachLength)
             EXPECT_NEAR(gotRe, re, 1e-9) << "n " << n << " bin " << k;
             EXPECT_NEAR(gotIm, im, 1e-9) << "n " << n << " bin " << k;
         }
-        fft.inverse(packed.data(), n);
+        fft.inverse(packed.data());
         for (std::size_t j = 0; j < n; ++j)
             EXPECT_NEAR(packed[j] / static_cast<double>(n), x[j], 1e-12) << "n " << n << " sample " << j;
-    }
-}
-
-TEST(RealFourierPlan, GivesTheTransformsNumbersBitForBitForEachLength)
-{
-    RealFourierTransform reference;
-    RealFourierPlan plan;
-    std::mt19937 random(4);
-    std::uniform_real_distribution<double> uniform(-1, 1);
-    // A longer length first: the plan is then prepared again for each.
-    for (std::size_t n : {2048u, 4u, 8u, 64u, 1024u}) {
-        plan.prepare(n);
-        std::vector<double> x(n);
-        for (double& v : x)
-            v = uniform(random);
-        std::vector<double> expected = x, got = x;
-        reference.forward(expected.data(), n);
-        plan.forward(got.data());
-        EXPECT_EQ(got, expected) << "forward, n " << n;
-        reference.inverse(expected.data(), n);
-        plan.inverse(got.data());
-        EXPECT_EQ(got, expected) << "inverse, n " << n;
     }
 }
 
@@ -99,7 +78,7 @@ TEST(RealFourierPlan, GivesTheTransformsNumbersBitForBitForEachLength)
 // against the whole spectrum through the full inverse transform.
 TEST(CosineTransform, GivesTheFullInverseOfAnEvenSpectrumForEachLength)
 {
-    RealFourierTransform full;
+    RealFourierPlan full;
     CosineTransform cosine;
     std::mt19937 random(6);
     std::uniform_real_distribution<double> logPower(-700, 20);  // as log(power + 1e-300) spans
@@ -113,7 +92,8 @@ TEST(CosineTransform, GivesTheFullInverseOfAnEvenSpectrumForEachLength)
         packed[1] = half[m];
         for (std::size_t k = 1; k < m; ++k)
             packed[2 * k] = half[k];
-        full.inverse(packed.data(), 2 * m);
+        full.prepare(2 * m);
+        full.inverse(packed.data());
         std::vector<double> got(m + 1);
         cosine.transform(half.data(), got.data());
         for (std::size_t q = 0; q <= m; ++q)
