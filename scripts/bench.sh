@@ -5,7 +5,9 @@
 # then the drawing of the real-time spectrum screen, of the breath and
 # articulation exercises with one animation step, of the landmark tool, and
 # the live updates and file analysis of the phonation-time tool and the
-# phonetogram, the phase portrait of the evaluation screen, the largest
+# phonetogram, the phase portrait of the evaluation screen, the media
+# library's sounds and videos, "Calculer tout" through the statistics
+# window, the largest
 # files the program may be handed, and the opening of a typical patient
 # record and of one of 50 MB in the patient window.
 set -euo pipefail
@@ -22,5 +24,10 @@ QT_QPA_PLATFORM=offscreen build/bench/therapy_benchmarks "${options[@]}"
 QT_QPA_PLATFORM=offscreen build/bench/landmarks_benchmarks "${options[@]}"
 QT_QPA_PLATFORM=offscreen build/bench/evaluation_benchmarks "${options[@]}"
 QT_QPA_PLATFORM=offscreen build/bench/portrait_benchmarks "${options[@]}"
+build/sound_library_benchmarks "${options[@]}"
+QT_QPA_PLATFORM=offscreen build/bench/media_benchmarks "${options[@]}"
+# "Calculer tout" over 200 voices through the statistics window: one
+# repetition is enough (the voices are made once and kept in /tmp).
+QT_QPA_PLATFORM=offscreen build/bench/statistics_window_benchmarks "$@"
 # Each opening of the 50 MB record reads it whole: two runs are enough.
 QT_QPA_PLATFORM=offscreen build/bench/patient_window_benchmarks "$@"
