@@ -1,6 +1,6 @@
 #include "LaggedProducts.h"
 
-#include "DoublePair.h"
+#include "Lanes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,21 +15,22 @@ constexpr int kLagsAtOnce = 16;
 // a: the lags lie side by side in registers, so that each sample of the
 // block is loaded once for all of them, and each lag is a running sum over
 // the samples in their order.
-void neighbouringLags(const double* a, std::int64_t n, int firstLag, double* sums)
+[[gnu::always_inline]] inline void neighbouringLags(const double* a, std::int64_t n, int firstLag, double* sums)
 {
-    DoublePair s[kLagsAtOnce / 2] = {};
+    Lanes s[kLagsAtOnce / kLanes] = {};
     for (std::int64_t i = 0; i < n; ++i) {
-        const DoublePair sample = {a[i], a[i]};
+        const Lanes sample = Lanes{} + a[i];
         const double* b = a + i + firstLag;
-#pragma GCC unroll 8
-        for (int k = 0; k < kLagsAtOnce / 2; ++k)
-            s[k] += sample * loadPair(b + 2 * k);
+#pragma GCC unroll 4
+        for (int k = 0; k < kLagsAtOnce / kLanes; ++k)
+            s[k] += sample * loadLanes(b + kLanes * k);
     }
-    std::memcpy(sums + firstLag, s, sizeof s);
+    for (int k = 0; k < kLagsAtOnce / kLanes; ++k)
+        storeLanes(sums + firstLag + kLanes * k, s[k]);
 }
 
 // Four partial sums, so that the additions of a long product pipeline.
-double dotProduct(const double* a, const double* b, std::int64_t n)
+[[gnu::always_inline]] inline double dotProduct(const double* a, const double* b, std::int64_t n)
 {
     double p0 = 0, p1 = 0, p2 = 0, p3 = 0;
     std::int64_t j = 0;
@@ -44,7 +45,38 @@ double dotProduct(const double* a, const double* b, std::int64_t n)
     return (p0 + p1) + (p2 + p3);
 }
 
+// sums[0..lags-1] of the n samples from a.
+[[gnu::always_inline]] inline void sumBlock(const double* a, std::int64_t n, int lags, double* sums)
+{
+    int lag = 0;
+    for (; lag + kLagsAtOnce <= lags; lag += kLagsAtOnce)
+        neighbouringLags(a, n, lag, sums);
+    for (; lag < lags; ++lag)
+        sums[lag] = dotProduct(a, a + lag, n);
+}
+
+void sumBlockOnBaseline(const double* a, std::int64_t n, int lags, double* sums)
+{
+    sumBlock(a, n, lags, sums);
+}
+
+#if defined(__x86_64__)
+// The same operations in the same order, four lags per instruction: the
+// same bits as the baseline version.
+[[gnu::target("avx2")]] void sumBlockOnAvx2(const double* a, std::int64_t n, int lags, double* sums)
+{
+    sumBlock(a, n, lags, sums);
+}
+#else
+constexpr auto sumBlockOnAvx2 = sumBlockOnBaseline;
+#endif
+
 } // namespace
+
+LaggedProductSums::LaggedProductSums()
+    : avx2_(processorHasAvx2())
+{
+}
 
 void LaggedProductSums::prepare(const double* x, int length, int maxLag, const std::int64_t* starts,
     std::size_t startCount)
@@ -78,13 +110,7 @@ const double* LaggedProductSums::block(std::size_t index)
 {
     double* sums = &blocks_[(index % capacity_) * static_cast<std::size_t>(lags_)];
     if (index == nextBlock_) {
-        const double* a = x_ + cuts_[index];
-        const std::int64_t n = cuts_[index + 1] - cuts_[index];
-        int lag = 0;
-        for (; lag + kLagsAtOnce <= lags_; lag += kLagsAtOnce)
-            neighbouringLags(a, n, lag, sums);
-        for (; lag < lags_; ++lag)
-            sums[lag] = dotProduct(a, a + lag, n);
+        (avx2_ ? sumBlockOnAvx2 : sumBlockOnBaseline)(x_ + cuts_[index], cuts_[index + 1] - cuts_[index], lags_, sums);
         ++nextBlock_;
     }
     return sums;
