@@ -1,5 +1,6 @@
 #include "CrossCorrelationPitch.h"
 
+#include "LaneLoops.h"
 #include "SincInterpolation.h"
 
 #include <algorithm>
@@ -99,6 +100,7 @@ bool CrossCorrelationPitch::setUp(const double* x, std::int64_t n, double sample
     if (static_cast<std::int64_t>(frames_.size()) < frameCount_)
         frames_.resize(static_cast<std::size_t>(frameCount_));
     correlation_.assign(2 * static_cast<std::size_t>(windowSamples_) + 1, 0.0);
+    energies_.resize(static_cast<std::size_t>(windowSamples_) + 1);
 
     double mean = 0;
     for (std::int64_t i = 0; i < n; ++i)
@@ -137,20 +139,16 @@ void CrossCorrelationPitch::analyseFrame(std::int64_t frameIndex, const double* 
     {
         const std::int64_t from = std::max<std::int64_t>(0, rightSample - periodSamples_);
         const std::int64_t to = std::min<std::int64_t>(count_ - 1, leftSample + periodSamples_);
-        for (std::int64_t i = from; i <= to; ++i)
-            localMean += x[i];
-        localMean /= 2.0 * periodSamples_;
+        localMean = sumOf(x + from, to - from + 1) / (2.0 * periodSamples_);
     }
     double localPeak = 0;
     {
         const std::int64_t windowStart = rightSample - halfWindowSamples_;
-        const int from = std::max(0, halfWindowSamples_ - halfPeriodSamples_);
-        const int to = std::min(windowSamples_ - 1, halfWindowSamples_ + halfPeriodSamples_ - 1);
-        for (int j = from; j <= to; ++j) {
-            const std::int64_t i = windowStart + j;
-            if (i >= 0 && i < count_)
-                localPeak = std::max(localPeak, std::fabs(x[i] - localMean));
-        }
+        const std::int64_t from = std::max<std::int64_t>(
+            {0, halfWindowSamples_ - halfPeriodSamples_, -windowStart});
+        const std::int64_t to = std::min<std::int64_t>(
+            {windowSamples_ - 1, halfWindowSamples_ + halfPeriodSamples_ - 1, count_ - 1 - windowStart});
+        localPeak = largestDeviation(x + windowStart + from, to - from + 1, localMean);
     }
     frame.intensity = localPeak > globalPeak_ ? 1.0 : localPeak / globalPeak_;
     frame.count = 1;
@@ -169,16 +167,20 @@ void CrossCorrelationPitch::analyseFrame(std::int64_t frameIndex, const double* 
         products.sumsAt(start, r);
     else
         correlateDirectly(amp, localMaximumLag, r);
+    // The energy of the window `lag` samples on, updated sample by sample.
     const double sumx2 = r[0];
     double sumy2 = sumx2;
     r[0] = 1.0;
+    double* energies = energies_.data();
     for (std::int64_t lag = 1; lag <= localMaximumLag; ++lag) {
         const double y0 = amp[lag - 1];
         const double yZ = amp[lag - 1 + windowSamples_];
         sumy2 += yZ * yZ - y0 * y0;
-        const double norm = std::sqrt(sumx2 * sumy2);
-        r[lag] = r[-lag] = norm > 0 ? r[lag] / norm : 0.0;
+        energies[lag] = sumy2;
     }
+    normaliseByEnergies(r + 1, energies + 1, sumx2, localMaximumLag);
+    for (std::int64_t lag = 1; lag <= localMaximumLag; ++lag)
+        r[-lag] = r[lag];
 
     // The strongest maxima of the correlation become candidates: frequency
     // from a parabola, strength from sinc interpolation of depth 30.

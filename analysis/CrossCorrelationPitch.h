@@ -92,6 +92,7 @@ private:
     int periodSamples_ = 0, halfPeriodSamples_ = 0, windowSamples_ = 0, halfWindowSamples_ = 0;
     int minimumLag_ = 0, maximumLag_ = 0, brentMaxLag_ = 0, brentDepth_ = 70;
     std::vector<double> correlation_;  // lags -windowSamples_..windowSamples_, kept between frames
+    std::vector<double> energies_;     // of the window at each lag 0..windowSamples_
     std::vector<std::int64_t> starts_; // correlation windows of the frames whose lags all lie in the sound
     LaggedProductSums products_;
     std::vector<Frame> frames_;

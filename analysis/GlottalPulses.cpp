@@ -1,5 +1,7 @@
 #include "GlottalPulses.h"
 
+#include "LaneLoops.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -72,16 +74,11 @@ double GlottalPulses::findMaximumCorrelation(double t1, double windowLength, dou
         if (from != normFrom || to != normTo) {
             normFrom = from;
             normTo = to;
-            norm1 = 0;
-            for (std::int64_t i1 = from; i1 <= to; ++i1)
-                norm1 += x_[i1] * x_[i1];
+            double ignored = 0;
+            productAndEnergy(x_ + from, x_ + from, to - from + 1, ignored, norm1);
         }
         double norm2 = 0, product = 0;
-        for (std::int64_t i1 = from; i1 <= to; ++i1) {
-            const double a1 = x_[i1], a2 = x_[i1 + shift];
-            norm2 += a2 * a2;
-            product += a1 * a2;
-        }
+        productAndEnergy(x_ + from, x_ + from + shift, to - from + 1, product, norm2);
         r1 = r2;
         r2 = r3;
         r3 = product != 0.0 ? product / std::sqrt(norm1 * norm2) : 0.0;
@@ -91,9 +88,7 @@ double GlottalPulses::findMaximumCorrelation(double t1, double windowLength, dou
             r3Best = r3;
             bestIndex = static_cast<double>(left2 - 1);
             // The absolute peak of the window just measured.
-            peak = 0;
-            for (std::int64_t i2 = from + shift; i2 <= to + shift; ++i2)
-                peak = std::max(peak, std::fabs(x_[i2]));
+            peak = largestDeviation(x_ + from + shift, to - from + 1, 0.0);
         }
     }
     double result = tmax2;

@@ -1,5 +1,6 @@
 #include "LaggedProducts.h"
 
+#include "LaneLoops.h"
 #include "Lanes.h"
 
 #include <algorithm>
@@ -129,9 +130,7 @@ void LaggedProductSums::sumsAt(std::int64_t start, double* sums)
     const double* b = block(first);
     std::copy(b, b + lags_, sums);
     for (std::size_t k = first + 1; k < end; ++k) {
-        b = block(k);
-        for (int lag = 0; lag < lags_; ++lag)
-            sums[lag] += b[lag];
+        addTo(sums, block(k), lags_);
     }
 }
 

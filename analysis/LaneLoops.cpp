@@ -1,0 +1,189 @@
+#include "LaneLoops.h"
+
+#include "Lanes.h"
+
+#include <cmath>
+
+namespace tiravel {
+
+namespace {
+
+[[gnu::always_inline]] inline double total(Lanes a, Lanes b)
+{
+    const Lanes s = a + b;
+    return (s[0] + s[1]) + (s[2] + s[3]);
+}
+
+[[gnu::always_inline]] inline double sumOfLoop(const double* x, std::int64_t n)
+{
+    Lanes s0 = {}, s1 = {};
+    std::int64_t i = 0;
+    for (; i + 2 * kLanes <= n; i += 2 * kLanes) {
+        s0 += loadLanes(x + i);
+        s1 += loadLanes(x + i + kLanes);
+    }
+    double tail = 0;
+    for (; i < n; ++i)
+        tail += x[i];
+    return total(s0, s1) + tail;
+}
+
+[[gnu::always_inline]] inline double largestDeviationLoop(const double* x, std::int64_t n, double centre)
+{
+    Lanes m = {};
+    std::int64_t i = 0;
+    for (; i + kLanes <= n; i += kLanes) {
+        const Lanes d = loadLanes(x + i) - centre;
+        const Lanes a = d < 0 ? -d : d;
+        m = a > m ? a : m;
+    }
+    double largest = std::fmax(std::fmax(m[0], m[1]), std::fmax(m[2], m[3]));
+    for (; i < n; ++i)
+        largest = std::fmax(largest, std::fabs(x[i] - centre));
+    return largest;
+}
+
+[[gnu::always_inline]] inline void productAndEnergyLoop(const double* a, const double* b, std::int64_t n,
+    double& product, double& energy)
+{
+    Lanes p0 = {}, p1 = {}, e0 = {}, e1 = {};
+    std::int64_t i = 0;
+    for (; i + 2 * kLanes <= n; i += 2 * kLanes) {
+        const Lanes b0 = loadLanes(b + i), b1 = loadLanes(b + i + kLanes);
+        p0 += loadLanes(a + i) * b0;
+        p1 += loadLanes(a + i + kLanes) * b1;
+        e0 += b0 * b0;
+        e1 += b1 * b1;
+    }
+    double pTail = 0, eTail = 0;
+    for (; i < n; ++i) {
+        pTail += a[i] * b[i];
+        eTail += b[i] * b[i];
+    }
+    product = total(p0, p1) + pTail;
+    energy = total(e0, e1) + eTail;
+}
+
+[[gnu::always_inline]] inline void addToLoop(double* sums, const double* more, std::int64_t n)
+{
+    std::int64_t i = 0;
+    for (; i + kLanes <= n; i += kLanes)
+        storeLanes(sums + i, loadLanes(sums + i) + loadLanes(more + i));
+    for (; i < n; ++i)
+        sums[i] += more[i];
+}
+
+// Square roots and divisions are correctly rounded in every lane as in the
+// scalar remainder; the compiler vectorises the loop (-fno-math-errno), the
+// quotient computed in every lane and kept where the root is positive.
+[[gnu::always_inline]] inline void normaliseLoop(double* __restrict r, const double* __restrict energies,
+    double energy, std::int64_t n)
+{
+    for (std::int64_t i = 0; i < n; ++i) {
+        const double norm = std::sqrt(energy * energies[i]);
+        const double quotient = r[i] / norm;
+        r[i] = norm > 0 ? quotient : 0.0;
+    }
+}
+
+struct Loops {
+    double (*sumOf)(const double*, std::int64_t);
+    double (*largestDeviation)(const double*, std::int64_t, double);
+    void (*productAndEnergy)(const double*, const double*, std::int64_t, double&, double&);
+    void (*addTo)(double*, const double*, std::int64_t);
+    void (*normaliseByEnergies)(double*, const double*, double, std::int64_t);
+};
+
+double sumOfOnBaseline(const double* x, std::int64_t n)
+{
+    return sumOfLoop(x, n);
+}
+
+double largestDeviationOnBaseline(const double* x, std::int64_t n, double centre)
+{
+    return largestDeviationLoop(x, n, centre);
+}
+
+void productAndEnergyOnBaseline(const double* a, const double* b, std::int64_t n, double& product, double& energy)
+{
+    productAndEnergyLoop(a, b, n, product, energy);
+}
+
+void addToOnBaseline(double* sums, const double* more, std::int64_t n)
+{
+    addToLoop(sums, more, n);
+}
+
+void normaliseOnBaseline(double* r, const double* energies, double energy, std::int64_t n)
+{
+    normaliseLoop(r, energies, energy, n);
+}
+
+constexpr Loops loopsOnBaseline{sumOfOnBaseline, largestDeviationOnBaseline, productAndEnergyOnBaseline, addToOnBaseline, normaliseOnBaseline};
+
+#if defined(__x86_64__)
+// The same operations in the same order, four numbers per instruction.
+[[gnu::target("avx2")]] double sumOfOnAvx2(const double* x, std::int64_t n)
+{
+    return sumOfLoop(x, n);
+}
+
+[[gnu::target("avx2")]] double largestDeviationOnAvx2(const double* x, std::int64_t n, double centre)
+{
+    return largestDeviationLoop(x, n, centre);
+}
+
+[[gnu::target("avx2")]] void productAndEnergyOnAvx2(const double* a, const double* b, std::int64_t n, double& product, double& energy)
+{
+    productAndEnergyLoop(a, b, n, product, energy);
+}
+
+[[gnu::target("avx2")]] void addToOnAvx2(double* sums, const double* more, std::int64_t n)
+{
+    addToLoop(sums, more, n);
+}
+
+[[gnu::target("avx2")]] void normaliseOnAvx2(double* r, const double* energies, double energy, std::int64_t n)
+{
+    normaliseLoop(r, energies, energy, n);
+}
+
+constexpr Loops loopsOnAvx2{sumOfOnAvx2, largestDeviationOnAvx2, productAndEnergyOnAvx2, addToOnAvx2, normaliseOnAvx2};
+#else
+constexpr Loops loopsOnAvx2 = loopsOnBaseline;
+#endif
+
+const Loops& loops()
+{
+    static const Loops chosen = processorHasAvx2() ? loopsOnAvx2 : loopsOnBaseline;
+    return chosen;
+}
+
+} // namespace
+
+double sumOf(const double* x, std::int64_t n)
+{
+    return loops().sumOf(x, n);
+}
+
+double largestDeviation(const double* x, std::int64_t n, double centre)
+{
+    return loops().largestDeviation(x, n, centre);
+}
+
+void productAndEnergy(const double* a, const double* b, std::int64_t n, double& product, double& energy)
+{
+    loops().productAndEnergy(a, b, n, product, energy);
+}
+
+void addTo(double* sums, const double* more, std::int64_t n)
+{
+    loops().addTo(sums, more, n);
+}
+
+void normaliseByEnergies(double* r, const double* energies, double energy, std::int64_t n)
+{
+    loops().normaliseByEnergies(r, energies, energy, n);
+}
+
+} // namespace tiravel
