@@ -12,6 +12,7 @@ namespace tiravel {
 // and the loops on Lanes are always inlined, so no call passes Lanes by
 // value: their sources are compiled with -Wno-psabi (CMakeLists.txt).
 using Lanes = double __attribute__((vector_size(32)));
+using LaneIndexes = long long __attribute__((vector_size(32))); // for __builtin_shuffle
 constexpr int kLanes = 4;
 
 [[gnu::always_inline]] inline Lanes loadLanes(const double* p)

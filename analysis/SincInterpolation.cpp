@@ -61,96 +61,141 @@ constexpr TaylorSeries kTaylor = taylorSeries();
     c = (cosHalf - sinHalf) * (cosHalf + sinHalf);
 }
 
-// The cosines and sines of the angles 0, delta, ..., 7 delta (one chain of
-// four lanes each) and of 8 delta, from those of delta.
+// The cosines and sines of the angles first, first + delta, ...,
+// first + 7 delta (two chains of four lanes) and of 8 delta.
 struct Turns {
     Lanes c[kChains], s[kChains];
     double strideCos, strideSin;
 };
 
-[[gnu::always_inline]] inline Turns multiples(double c1, double s1)
+[[gnu::always_inline]] inline Turns turns(double c0, double s0, double c1, double s1)
 {
     const double c2 = c1 * c1 - s1 * s1, s2 = 2.0 * c1 * s1;
     const double c3 = c2 * c1 - s2 * s1, s3 = s2 * c1 + c2 * s1;
     const double c4 = c2 * c2 - s2 * s2, s4 = 2.0 * c2 * s2;
+    const Lanes c = {1.0, c1, c2, c3};
+    const Lanes s = {0.0, s1, s2, s3};
+    const Lanes c47 = c * c4 - s * s4;
+    const Lanes s47 = s * c4 + c * s4;
     Turns t;
-    t.c[0] = Lanes{1.0, c1, c2, c3};
-    t.s[0] = Lanes{0.0, s1, s2, s3};
-    t.c[1] = t.c[0] * c4 - t.s[0] * s4;
-    t.s[1] = t.s[0] * c4 + t.c[0] * s4;
+    t.c[0] = c * c0 - s * s0;
+    t.s[0] = s * c0 + c * s0;
+    t.c[1] = c47 * c0 - s47 * s0;
+    t.s[1] = s47 * c0 + c47 * s0;
     t.strideCos = c4 * c4 - s4 * s4;
     t.strideSin = 2.0 * c4 * s4;
     return t;
 }
 
-// One side of the interpolation: the samples k = 0..count-1 at distances
-// frac + (start + direction * k) from x, each weighted by
-// scale * (-1)^k * (1 + cos(angle_k)) / distance, where the taper's angle
-// turns by a fixed step per sample. Lane l of chain j starts at sample
-// 4 j + l; each lane's cosine advances by a rotation of kStride steps, and
-// the chains are independent. With `Store` the weights go to `weights`;
-// otherwise the weighted sum of y[0..count-1] is returned.
+// The samples of one side in the order of their distances from x, the
+// nearest first: ascending memory on the right, descending on the left.
+template <bool Reversed>
+struct SideSamples {
+    const double* y; // the side's samples in memory order
+    int count;
+
+    Lanes at(int j) const
+    {
+        if constexpr (Reversed)
+            return reversed(loadLanes(y + count - kLanes - j));
+        else
+            return loadLanes(y + j);
+    }
+    double operator[](int j) const { return Reversed ? y[count - 1 - j] : y[j]; }
+    static Lanes reversed(Lanes v) { return __builtin_shuffle(v, LaneIndexes{3, 2, 1, 0}); }
+};
+
+template <bool Reversed>
+struct SideWeights {
+    double* weights; // in memory order
+    int count;
+
+    void put(int j, Lanes w) const
+    {
+        if constexpr (Reversed)
+            storeLanes(weights + count - kLanes - j, SideSamples<true>::reversed(w));
+        else
+            storeLanes(weights + j, w);
+    }
+    double& operator[](int j) const { return Reversed ? weights[count - 1 - j] : weights[j]; }
+};
+
+// One side of the interpolation: its samples j = 0..count-1 at distances
+// frac + j from x, each weighted by
+// scale * (-1)^j * (1 + cos(first + j step)) / (frac + j), the taper's angle
+// turning by a fixed step per sample. Lane l of chain m starts at sample
+// 4 m + l; each lane's cosine advances by a rotation of kStride steps, the
+// chains independent of each other. The rotations start at the nearest
+// samples, whose weights are the largest, so that their rounding grows
+// where the weights are small. With `Store` the weights go to `out`;
+// otherwise the weighted sum of the samples is returned.
 struct Side {
     double frac;
-    double start;
-    double direction;
-    Lanes c[kChains], s[kChains];  // cos and sin of the first kStride angles
-    double strideCos, strideSin;   // the turn of kStride samples
+    Turns start;
     double scale;
 };
 
-template <bool Store>
-[[gnu::always_inline]] inline double weighSide(const Side& side, int count, const double* y, double* weights)
+template <bool Store, bool Reversed>
+[[gnu::always_inline]] inline double weighSide(const Side& side, SideSamples<Reversed> y, SideWeights<Reversed> out)
 {
+    const int count = Store ? out.count : y.count;
+    // The distances are whole offsets plus the fraction, each rounded once:
+    // a running sum would lose the fraction's last digits.
     struct Chain {
-        Lanes c, s, distance, sum;
+        Lanes c, s, offset, sum;
     };
-    Chain chains[kChains];
-    for (int chain = 0; chain < kChains; ++chain) {
-        chains[chain].c = side.c[chain];
-        chains[chain].s = side.s[chain];
-        for (int l = 0; l < kLanes; ++l)
-            chains[chain].distance[l] = side.frac + (side.start + side.direction * (chain * kLanes + l));
-        chains[chain].sum = Lanes{};
-    }
+    Chain first{side.start.c[0], side.start.s[0], Lanes{0, 1, 2, 3}, Lanes{}};
+    Chain second{side.start.c[1], side.start.s[1], Lanes{4, 5, 6, 7}, Lanes{}};
     // The scale and the alternating sign are the same for every stride, so
     // a sum applies them once at the end.
     const Lanes scale = {side.scale, -side.scale, side.scale, -side.scale};
-    const double distanceStride = side.direction * kStride;
-    const double strideCos = side.strideCos, strideSin = side.strideSin;
-    const auto advance = [&](Chain& chain, const double* samples, double* to, Lanes reciprocal) {
+    const double strideCos = side.start.strideCos, strideSin = side.start.strideSin;
+    const auto advance = [&](Chain& chain, Lanes samples, Lanes reciprocal) {
         const Lanes taper = (1.0 + chain.c) * reciprocal;
         if constexpr (Store)
-            storeLanes(to, scale * taper);
+            samples = scale * taper; // the weights
         else
-            chain.sum += loadLanes(samples) * taper;
+            chain.sum += samples * taper;
         const Lanes nc = chain.c * strideCos - chain.s * strideSin;
         chain.s = chain.s * strideCos + chain.c * strideSin;
         chain.c = nc;
-        chain.distance += distanceStride;
+        chain.offset += static_cast<double>(kStride);
+        return samples;
     };
     // One division gives the reciprocals of both chains' distances: the
     // divider, not the rotations, bounds this loop.
-    Chain first = chains[0], second = chains[1];
-    const auto stride = [&](const double* samples, double* to) {
-        const Lanes both = 1.0 / (first.distance * second.distance);
-        const Lanes firstReciprocal = second.distance * both;
-        const Lanes secondReciprocal = first.distance * both;
-        advance(first, samples, to, firstReciprocal);
-        advance(second, samples + kLanes, to + kLanes, secondReciprocal);
+    const auto stride = [&](Lanes firstSamples, Lanes secondSamples, Lanes& firstWeights, Lanes& secondWeights) {
+        const Lanes firstDistance = side.frac + first.offset;
+        const Lanes secondDistance = side.frac + second.offset;
+        const Lanes both = 1.0 / (firstDistance * secondDistance);
+        firstWeights = advance(first, firstSamples, secondDistance * both);
+        secondWeights = advance(second, secondSamples, firstDistance * both);
     };
-    int k = 0;
-    for (; k + kStride <= count; k += kStride)
-        stride(y + k, weights + k);
-    // The last samples as one more stride, on zeros past the end.
-    if (k < count) {
+    int j = 0;
+    Lanes w0, w1;
+    for (; j + kStride <= count; j += kStride) {
+        if constexpr (Store) {
+            stride(Lanes{}, Lanes{}, w0, w1);
+            out.put(j, w0);
+            out.put(j + kLanes, w1);
+        } else {
+            stride(y.at(j), y.at(j + kLanes), w0, w1);
+        }
+    }
+    // The farthest samples as one more stride, on zeros past the end.
+    if (j < count) {
         double samples[kStride] = {};
-        double last[kStride];
-        if constexpr (!Store)
-            std::copy(y + k, y + count, samples);
-        stride(samples, last);
-        if constexpr (Store)
-            std::copy(last, last + (count - k), weights + k);
+        if constexpr (!Store) {
+            for (int i = 0; j + i < count; ++i)
+                samples[i] = y[j + i];
+        }
+        stride(loadLanes(samples), loadLanes(samples + kLanes), w0, w1);
+        if constexpr (Store) {
+            storeLanes(samples, w0);
+            storeLanes(samples + kLanes, w1);
+            for (int i = 0; j + i < count; ++i)
+                out[j + i] = samples[i];
+        }
     }
     if constexpr (Store)
         return 0.0;
@@ -164,45 +209,26 @@ template <bool Store>
 [[gnu::always_inline]] inline double weighBothSides(double fraction, int depth, const double* y, double* weights)
 {
     const double pi = std::numbers::pi;
-    // Left: distances fraction + depth - 1 down to fraction, the taper
-    // reaching zero at fraction + depth, so that its angles are pi - delta,
-    // pi - 2 delta, ... Right: distances 1 - fraction upwards, zero taper at
-    // depth + 1 - fraction, angles from rightAngle by rightDelta.
+    // Left: distances fraction + j, the taper reaching zero at
+    // fraction + depth. Right: distances 1 - fraction + j, zero taper at
+    // depth + 1 - fraction.
+    const double leftWidth = fraction + depth;
     const double rightWidth = depth + 1.0 - fraction;
+    Lanes c, s;
+    cosSin(Lanes{pi * fraction / leftWidth, pi / leftWidth, pi * (1.0 - fraction) / rightWidth, pi / rightWidth}, c,
+        s);
     // sin(pi d) is +-sin(pi fraction) at every distance d on both sides;
     // taken from the nearer sample, it stays exact close to either.
-    const Lanes angles = {pi * std::min(fraction, 1.0 - fraction), pi / (fraction + depth),
-        pi * (1.0 - fraction) / rightWidth, pi / rightWidth};
-    Lanes c, s;
-    cosSin(angles, c, s);
-    const double scale = s[0] / (2.0 * pi);
+    Lanes cPi, sPi;
+    cosSin(Lanes{} + pi * std::min(fraction, 1.0 - fraction), cPi, sPi);
+    const double scale = sPi[0] / (2.0 * pi);
 
-    Side left{fraction, depth - 1.0, -1.0, {}, {}, 0, 0, (depth - 1) % 2 == 0 ? scale : -scale};
-    const Turns leftTurns = multiples(c[1], s[1]);
-    for (int chain = 0; chain < kChains; ++chain) {
-        // pi - (k + 1) delta: rotated on by one delta, the cosine negated.
-        const Lanes& tc = leftTurns.c[chain];
-        const Lanes& ts = leftTurns.s[chain];
-        left.c[chain] = -(tc * c[1] - ts * s[1]);
-        left.s[chain] = ts * c[1] + tc * s[1];
-    }
-    left.strideCos = leftTurns.strideCos;
-    left.strideSin = -leftTurns.strideSin;
-
-    Side right{1.0 - fraction, 0.0, 1.0, {}, {}, 0, 0, scale};
-    const Turns rightTurns = multiples(c[3], s[3]);
-    for (int chain = 0; chain < kChains; ++chain) {
-        const Lanes& tc = rightTurns.c[chain];
-        const Lanes& ts = rightTurns.s[chain];
-        right.c[chain] = tc * c[2] - ts * s[2];
-        right.s[chain] = ts * c[2] + tc * s[2];
-    }
-    right.strideCos = rightTurns.strideCos;
-    right.strideSin = rightTurns.strideSin;
-
-    const double leftSum = weighSide<Store>(left, depth, y, weights);
-    const double rightSum =
-        weighSide<Store>(right, depth, Store ? nullptr : y + depth, Store ? weights + depth : nullptr);
+    const Side left{fraction, turns(c[0], s[0], c[1], s[1]), scale};
+    const Side right{1.0 - fraction, turns(c[2], s[2], c[3], s[3]), scale};
+    const double leftSum =
+        weighSide<Store, true>(left, SideSamples<true>{y, depth}, SideWeights<true>{weights, depth});
+    const double rightSum = weighSide<Store, false>(right, SideSamples<false>{Store ? nullptr : y + depth, depth},
+        SideWeights<false>{Store ? weights + depth : nullptr, depth});
     return leftSum + rightSum;
 }
 
