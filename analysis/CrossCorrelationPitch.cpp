@@ -102,13 +102,8 @@ bool CrossCorrelationPitch::setUp(const double* x, std::int64_t n, double sample
     correlation_.assign(2 * static_cast<std::size_t>(windowSamples_) + 1, 0.0);
     energies_.resize(static_cast<std::size_t>(windowSamples_) + 1);
 
-    double mean = 0;
-    for (std::int64_t i = 0; i < n; ++i)
-        mean += x[i];
-    mean /= static_cast<double>(n);
-    globalPeak_ = 0;
-    for (std::int64_t i = 0; i < n; ++i)
-        globalPeak_ = std::max(globalPeak_, std::fabs(x[i] - mean));
+    const double mean = sumOf(x, n) / static_cast<double>(n);
+    globalPeak_ = largestDeviation(x, n, mean);
     for (std::int64_t f = 0; f < frameCount_; ++f) {
         frames_[f].count = 1;
         frames_[f].candidates[0] = {};
@@ -189,8 +184,10 @@ void CrossCorrelationPitch::analyseFrame(std::int64_t frameIndex, const double* 
     const double* rBase = r;  // lags first..last
     const double minimumPitch = settings_.floorHz;
     const double octaveCost = settings_.octaveCost;
-    for (int i = 2; i < maximumLag_ && i < brentMaxLag_; ++i) {
-        if (!(r[i] > 0.5 * settings_.voicingThreshold && r[i] > r[i - 1] && r[i] >= r[i + 1]))
+    const int lagEnd = std::min(maximumLag_, brentMaxLag_);
+    const double smallestPeak = 0.5 * settings_.voicingThreshold;
+    for (int i = 2; i < lagEnd; ++i) {
+        if (!(r[i] > smallestPeak && r[i] > r[i - 1] && r[i] >= r[i + 1]))
             continue;
         const double dr = 0.5 * (r[i + 1] - r[i - 1]);
         const double d2r = 2.0 * r[i] - r[i - 1] - r[i + 1];
