@@ -1,8 +1,9 @@
 // Speed of the analysis engine: one live buffer, one spectrum, the whole
 // analysis of a 20-second voice file as the headless analyser runs it, the
 // standard voice measures of a 20-second voice (each alone and all five),
-// and the set-up of a fresh analysis state.
+// the set-up of a fresh analysis state, and one sinc interpolation.
 #include "analysis/AnalysisEngine.h"
+#include "analysis/SincInterpolation.h"
 #include "analysis/VoiceMeasures.h"
 #include "audio/SyntheticVoice.h"
 #include "audio/WavWriter.h"
@@ -11,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -171,6 +173,24 @@ void BM_FreshAnalysisState(benchmark::State& run)
     }
 }
 BENCHMARK(BM_FreshAnalysisState)->Unit(benchmark::kMicrosecond);
+
+// One sinc interpolation of a correlation over lags -290..290, near lag
+// 110, at the depth of the pitch's refinement (70) and of the
+// harmonicity's (700, cut to the 180 lags the curve holds beyond x): the
+// call that Brent's search makes for every candidate of every frame.
+void BM_SincInterpolation(benchmark::State& run)
+{
+    std::vector<double> r(581);
+    for (std::size_t i = 0; i < r.size(); ++i)
+        r[i] = std::cos(0.0513 * (static_cast<double>(i) - 290.0)) * std::exp(-0.002 * std::fabs(static_cast<double>(i) - 290.0));
+    const auto depth = static_cast<int>(run.range(0));
+    double x = 400.123;
+    for (auto _ : run) {
+        benchmark::DoNotOptimize(interpolateSinc(r.data(), 0, 580, x, depth));
+        x = x < 401.0 ? x + 0.0137 : 400.123;
+    }
+}
+BENCHMARK(BM_SincInterpolation)->Arg(70)->Arg(700)->Unit(benchmark::kNanosecond);
 
 } // namespace
 

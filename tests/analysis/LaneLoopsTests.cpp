@@ -1,0 +1,90 @@
+// The short loops on four lanes against plain loops, for every length
+// around the lanes and the eight-sample strides (empty, shorter than a
+// lane, whole strides, strides and a remainder), at an unaligned start.
+#include "analysis/LaneLoops.h"
+#include "support/TestNames.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace tiravel {
+namespace {
+
+struct LengthCase {
+    std::int64_t n;
+};
+
+class LaneLoopLengths : public testing::TestWithParam<LengthCase> {};
+
+// Numbers of both signs over six orders of magnitude, one sample past an
+// aligned start.
+std::vector<double> numbers(std::int64_t n, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> uniform(-1, 1);
+    std::vector<double> x(static_cast<std::size_t>(n) + 1);
+    for (double& v : x)
+        v = uniform(random) * std::pow(10.0, 3 * uniform(random));
+    return x;
+}
+
+TEST_P(LaneLoopLengths, AgreeWithPlainLoops)
+{
+    const std::int64_t n = GetParam().n;
+    const std::vector<double> xs = numbers(n, 1), ys = numbers(n, 2);
+    const double* x = xs.data() + 1;
+    const double* y = ys.data() + 1;
+
+    double sum = 0, magnitude = 0, largest = 0, product = 0, productMagnitude = 0, energy = 0;
+    for (std::int64_t i = 0; i < n; ++i) {
+        sum += x[i];
+        magnitude += std::fabs(x[i]);
+        largest = std::max(largest, std::fabs(x[i] - 0.25));
+        product += x[i] * y[i];
+        productMagnitude += std::fabs(x[i] * y[i]);
+        energy += y[i] * y[i];
+    }
+    EXPECT_NEAR(sumOf(x, n), sum, 1e-14 * magnitude);
+    EXPECT_EQ(largestDeviation(x, n, 0.25), largest);
+    double gotProduct = -1, gotEnergy = -1;
+    productAndEnergy(x, y, n, gotProduct, gotEnergy);
+    EXPECT_NEAR(gotProduct, product, 1e-14 * productMagnitude);
+    EXPECT_NEAR(gotEnergy, energy, 1e-14 * energy);
+
+    std::vector<double> sums(xs.begin() + 1, xs.end());
+    addTo(sums.data(), y, n);
+    for (std::int64_t i = 0; i < n; ++i)
+        ASSERT_EQ(sums[static_cast<std::size_t>(i)], x[i] + y[i]) << "sample " << i;
+}
+
+TEST_P(LaneLoopLengths, NormaliseEachLagAndGiveZeroWithoutEnergy)
+{
+    const std::int64_t n = GetParam().n;
+    const std::vector<double> rs = numbers(n, 3);
+    std::vector<double> energies = numbers(n, 4);
+    for (double& e : energies)
+        e = std::fabs(e);
+    // A window without energy, at the end or in the last stride.
+    if (n > 0)
+        energies[static_cast<std::size_t>(n)] = 0.0;
+    std::vector<double> r = rs;
+    normaliseByEnergies(r.data() + 1, energies.data() + 1, 2.5, n);
+    EXPECT_EQ(r[0], rs[0]) << "nothing before the first lag";
+    for (std::int64_t i = 1; i <= n; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const double norm = std::sqrt(2.5 * energies[k]);
+        ASSERT_EQ(r[k], norm > 0 ? rs[k] / norm : 0.0) << "lag " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, LaneLoopLengths,
+    testing::Values(LengthCase{0}, LengthCase{1}, LengthCase{3}, LengthCase{4}, LengthCase{7}, LengthCase{8},
+        LengthCase{9}, LengthCase{13}, LengthCase{16}, LengthCase{291}),
+    test::namedBy([](const LengthCase& c) { return "Length" + std::to_string(c.n); }));
+
+} // namespace
+} // namespace tiravel
