@@ -119,7 +119,8 @@ void normaliseOnBaseline(double* r, const double* energies, double energy, std::
     normaliseLoop(r, energies, energy, n);
 }
 
-constexpr Loops loopsOnBaseline{sumOfOnBaseline, largestDeviationOnBaseline, productAndEnergyOnBaseline, addToOnBaseline, normaliseOnBaseline};
+constexpr Loops loopsOnBaseline{
+    sumOfOnBaseline, largestDeviationOnBaseline, productAndEnergyOnBaseline, addToOnBaseline, normaliseOnBaseline};
 
 #if defined(__x86_64__)
 // The same operations in the same order, four numbers per instruction.
@@ -133,7 +134,8 @@ constexpr Loops loopsOnBaseline{sumOfOnBaseline, largestDeviationOnBaseline, pro
     return largestDeviationLoop(x, n, centre);
 }
 
-[[gnu::target("avx2")]] void productAndEnergyOnAvx2(const double* a, const double* b, std::int64_t n, double& product, double& energy)
+[[gnu::target("avx2")]] void productAndEnergyOnAvx2(const double* a, const double* b, std::int64_t n, double& product,
+    double& energy)
 {
     productAndEnergyLoop(a, b, n, product, energy);
 }

@@ -22,7 +22,7 @@ void addTo(double* sums, const double* more, std::int64_t n);
 
 // r[i] / sqrt(energy * energies[i]) in place, i < n; 0 where that root is
 // not positive. The normalised correlation of a window of `energy` with
-// windows of energies[i].
+// windows of energies[i]. r and energies do not overlap.
 void normaliseByEnergies(double* r, const double* energies, double energy, std::int64_t n);
 
 } // namespace tiravel

@@ -181,8 +181,10 @@ BENCHMARK(BM_FreshAnalysisState)->Unit(benchmark::kMicrosecond);
 void BM_SincInterpolation(benchmark::State& run)
 {
     std::vector<double> r(581);
-    for (std::size_t i = 0; i < r.size(); ++i)
-        r[i] = std::cos(0.0513 * (static_cast<double>(i) - 290.0)) * std::exp(-0.002 * std::fabs(static_cast<double>(i) - 290.0));
+    for (std::size_t i = 0; i < r.size(); ++i) {
+        const double lag = static_cast<double>(i) - 290.0;
+        r[i] = std::cos(0.0513 * lag) * std::exp(-0.002 * std::fabs(lag));
+    }
     const auto depth = static_cast<int>(run.range(0));
     double x = 400.123;
     for (auto _ : run) {

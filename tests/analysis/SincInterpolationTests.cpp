@@ -105,7 +105,7 @@ TEST(SincInterpolation, SumsWhatTheWeightsGiveAndShrinksItsDepthAtTheEnds)
     const std::int64_t last = 999;
     struct Point {
         double x;
-        int depth;  // what the data leave of depth 70 around x
+        int depth;  // what the data leave of the depth asked around x
     };
     // In the middle; 2 and 3 samples from the start; 9 from the end (a
     // stride and one); 17 from the end for depth 700.
