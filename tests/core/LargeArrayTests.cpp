@@ -29,6 +29,23 @@ TEST(LargeArray, StartsAtZeroEverywhere)
         ASSERT_EQ((*buffer)[i], 0.0) << i;
 }
 
+// A released array's memory serves the next array of its size: that one
+// must still read zero everywhere, whatever the first one held.
+TEST(LargeArray, ANewArrayInReleasedMemoryStartsAtZero)
+{
+    const double* released = nullptr;
+    {
+        const auto buffer = std::make_unique<Buffer>();
+        for (std::size_t i = 0; i < kEntries; ++i)
+            (*buffer)[i] = pattern(i);
+        released = buffer->data();
+    }
+    const auto buffer = std::make_unique<Buffer>();
+    ASSERT_EQ(buffer->data(), released) << "the released memory was not reused: nothing checked";
+    for (std::size_t i = 0; i < kEntries; ++i)
+        ASSERT_EQ((*buffer)[i], 0.0) << i;
+}
+
 struct ZeroCase {
     const char* name;
     std::size_t first;
