@@ -1,12 +1,18 @@
 #include "BracketedMedian.h"
 
+#include "FourDoubles.h"
+
 #include <algorithm>
+#include <cstdint>
+
+#pragma GCC diagnostic ignored "-Wpsabi"  // see FourDoubles.h
 
 namespace tiravel {
 
 namespace {
 
-constexpr std::size_t kFewInside = 64;  // above this, the bracket narrows
+constexpr std::size_t kFewInside = 32;  // above this, the bracket narrows
+constexpr int kWidenings = 3;           // bracket widenings tried before a full selection
 
 // The order statistics `low` and `high` (low <= high <= low + 1) of
 // v[0..n-1], averaged; reorders v.
@@ -18,6 +24,53 @@ double middleOf(double* v, std::size_t n, std::size_t low, std::size_t high)
         return upper;
     const double lower = *std::max_element(v, v + high);
     return 0.5 * (lower + upper);
+}
+
+// The values below a bracket and inside it.
+struct Counts {
+    std::size_t below, inside;
+};
+
+// Counts only, four values per step without branches (the compiler does
+// not turn comparisons counted into integers into vector instructions).
+[[gnu::always_inline]] inline Counts countIn(const double* v, std::size_t n, double from, double to)
+{
+    FourMasks below = {}, notAbove = {};
+    const FourDoubles lower = {from, from, from, from}, upper = {to, to, to, to};
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const FourDoubles x = loadFour(v + i);
+        below -= x < lower;
+        notAbove -= x <= upper;
+    }
+    std::int64_t belowCount = below[0] + below[1] + below[2] + below[3];
+    std::int64_t notAboveCount = notAbove[0] + notAbove[1] + notAbove[2] + notAbove[3];
+    for (; i < n; ++i) {
+        belowCount += v[i] < from;
+        notAboveCount += v[i] <= to;
+    }
+    return {static_cast<std::size_t>(belowCount), static_cast<std::size_t>(notAboveCount - belowCount)};
+}
+
+#if defined(__x86_64__)
+[[gnu::target("avx2")]] Counts countOnAvx2(const double* v, std::size_t n, double from, double to)
+{
+    return countIn(v, n, from, to);
+}
+
+const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+#else
+Counts countOnAvx2(const double* v, std::size_t n, double from, double to)
+{
+    return countIn(v, n, from, to);
+}
+
+const bool kHasAvx2 = false;
+#endif
+
+Counts count(const double* v, std::size_t n, double from, double to)
+{
+    return kHasAvx2 ? countOnAvx2(v, n, from, to) : countIn(v, n, from, to);
 }
 
 } // namespace
@@ -37,29 +90,30 @@ double BracketedMedian::operator()(double* v, std::size_t n)
 {
     const std::size_t high = n / 2;
     const std::size_t low = n % 2 == 1 ? high : high - 1;
-    double median;
-    bool found = false;
     if (primed_) {
-        const double from = centre_ - halfWidth_, to = centre_ + halfWidth_;
-        inside_.resize(n);
-        std::size_t below = 0, inside = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            below += v[i] < from;
-            inside_[inside] = v[i];
-            inside += v[i] >= from && v[i] <= to;
-        }
-        if (below <= low && high < below + inside) {
-            median = middleOf(inside_.data(), inside, low - below, high - below);
-            found = true;
+        const double tried = halfWidth_;
+        for (int attempt = 0; attempt <= kWidenings; ++attempt, halfWidth_ *= 4) {
+            const double from = centre_ - halfWidth_, to = centre_ + halfWidth_;
+            const Counts counts = count(v, n, from, to);
+            if (counts.below > low || high >= counts.below + counts.inside)
+                continue;
+            // The middle ranks are inside: gather those values and order them.
+            inside_.resize(n);
+            std::size_t inside = 0;
+            for (std::size_t i = 0; i < n; ++i) {
+                inside_[inside] = v[i];
+                inside += (v[i] >= from) & (v[i] <= to);
+            }
+            centre_ = middleOf(inside_.data(), inside, low - counts.below, high - counts.below);
             if (inside > kFewInside)
                 halfWidth_ *= 0.5;
+            return centre_;
         }
+        halfWidth_ = tried;
     }
-    if (!found)
-        median = fullSelection(v, n);
+    centre_ = fullSelection(v, n);
     primed_ = true;
-    centre_ = median;
-    return median;
+    return centre_;
 }
 
 } // namespace tiravel

@@ -1,7 +1,7 @@
 #include "CepstralPeakProminence.h"
 
-#include "DoublePair.h"
 #include "SincInterpolation.h"
+#include "VectorLog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,9 +25,10 @@ constexpr int kQuefrencySmoothingBins = 10; // 1 ms / 0.1 ms
 constexpr double kPeakLowestHz = 60.0, kPeakHighestHz = 330.0;
 
 // Moving average of `window` points centred on each point (one more on the
-// left for an even window), over the points that exist; the points with
-// the whole window run without the clipping.
-void movingAverage(const double* in, double* out, int n, int window)
+// left for an even window), over the points that exist. The points with the
+// whole window add it up in the same order, one offset of the window at a
+// time over all of them, so that the additions run side by side.
+void movingAverage(const double* __restrict in, double* __restrict out, int n, int window)
 {
     const int before = window / 2;
     const int after = window % 2 == 0 ? before - 1 : before;
@@ -39,17 +40,19 @@ void movingAverage(const double* in, double* out, int n, int window)
             sum += in[j];
         out[i] = sum / (to - from + 1);
     };
-    int i = 0;
-    for (; i < n && i < before; ++i)
+    const int whole = std::min(before, n);
+    const int end = std::max(n - after, whole);
+    for (int i = 0; i < whole; ++i)
         clipped(i);
-    for (; i < n - after; ++i) {
-        const double* points = in + (i - before);
-        double sum = 0;
-        for (int j = 0; j < window; ++j)
-            sum += points[j];
-        out[i] = sum / window;
+    for (int i = whole; i < end; ++i)
+        out[i] = in[i - before];
+    for (int j = 1; j < window; ++j) {
+        for (int i = whole; i < end; ++i)
+            out[i] += in[i - before + j];
     }
-    for (; i < n; ++i)
+    for (int i = whole; i < end; ++i)
+        out[i] /= window;
+    for (int i = end; i < n; ++i)
         clipped(i);
 }
 
@@ -217,26 +220,22 @@ bool CepstralPeakProminence::powerCepstrum(std::int64_t first, int windowSamples
     for (int i = 0; i < windowSamples; ++i)
         buffer[i] = (buffer[i] - mean) * window_[static_cast<std::size_t>(i)];
     std::fill(buffer + windowSamples, buffer + kFftSize, 0.0);
-    fft_.forward(buffer);
+    double* power = logPower_.data();
+    fft_.powerSpectrum(buffer, power);
     // Natural log of the power spectrum, a real, even sequence: back to
     // quefrencies by the cosine transform of its distinct half.
-    double* logPower = logPower_.data();
-    const double dc = buffer[0] * buffer[0];
-    const double nyquist = buffer[1] * buffer[1];
-    bool anySound = dc > 0 || nyquist > 0;
-    logPower[0] = std::log(dc + 1e-300);
-    logPower[kFftSize / 2] = std::log(nyquist + 1e-300);
-    for (int k = 1; k < kFftSize / 2; ++k) {
-        const double power = buffer[2 * k] * buffer[2 * k] + buffer[2 * k + 1] * buffer[2 * k + 1];
-        anySound = anySound || power > 0;
-        logPower[k] = std::log(power + 1e-300);
+    int nonZero = 0;
+    for (int k = 0; k < kQuefrencies; ++k) {
+        nonZero += power[k] > 0;
+        power[k] += 1e-300;
     }
-    cosine_.transform(logPower, buffer);
+    naturalLogs(power, power, kQuefrencies);
+    cosine_.transform(power, buffer);
     for (int q = 0; q < kQuefrencies; ++q) {
         const double c = buffer[q] / kFftSize;
         row[q] = c * c;
     }
-    return anySound;
+    return nonZero > 0;
 }
 
 // Frame g's cepstrum averaged with its neighbours within 10 ms (those that
@@ -246,19 +245,16 @@ double CepstralPeakProminence::smoothedPeakProminence(std::int64_t g, std::int64
     constexpr int reach = kTimeSmoothingFrames / 2;
     const std::int64_t from = std::max<std::int64_t>(g - reach, 0);
     const std::int64_t to = std::min<std::int64_t>(g + reach, frames - 1);
-    std::fill(row_.begin(), row_.end(), 0.0);
-    double* row = row_.data();
+    double* __restrict row = row_.data();
+    std::fill(row, row + kQuefrencies, 0.0);
     for (std::int64_t h = from; h <= to; ++h) {
-        const double* source = cepstrumRow(h);
-        int q = 0;
-        for (; q + 1 < kQuefrencies; q += 2)
-            storePair(row + q, loadPair(row + q) + loadPair(source + q));
-        for (; q < kQuefrencies; ++q)
+        const double* __restrict source = cepstrumRow(h);
+        for (int q = 0; q < kQuefrencies; ++q)
             row[q] += source[q];
     }
     const double count = static_cast<double>(to - from + 1);
-    for (double& v : row_)
-        v /= count;
+    for (int q = 0; q < kQuefrencies; ++q)
+        row[q] /= count;
     movingAverage(row_.data(), smoothed_.data(), kQuefrencies, kQuefrencySmoothingBins);
     return framePeakProminence(smoothed_.data());
 }
@@ -267,10 +263,16 @@ double CepstralPeakProminence::smoothedPeakProminence(std::int64_t g, std::int64
 // quefrency.
 double CepstralPeakProminence::framePeakProminence(const double* power)
 {
+    // 10 log10(p) as (10 / ln 10) ln p.
+    constexpr double decibelsPerNeper = 10.0 / std::numbers::ln10;
     decibels_.resize(kQuefrencies);
+    double* __restrict decibels = decibels_.data();
     for (int q = 0; q < kQuefrencies; ++q)
-        decibels_[static_cast<std::size_t>(q)] = 10.0 * std::log10(power[q] + 1e-30);
-    const double* db = decibels_.data();
+        decibels[q] = power[q] + 1e-30;
+    naturalLogs(decibels, decibels, kQuefrencies);
+    for (int q = 0; q < kQuefrencies; ++q)
+        decibels[q] *= decibelsPerNeper;
+    const double* db = decibels;
 
     // Trend line, Theil's incomplete method: the median slope of the pairs
     // half the range apart, then the median intercept.
@@ -280,14 +282,14 @@ double CepstralPeakProminence::framePeakProminence(const double* power)
     const int half = points / 2;
     const int offset = points - half;
     work_.resize(static_cast<std::size_t>(points));
-    for (int i = 0; i < half; ++i) {
-        const int a = fitFirst + i, b = fitFirst + i + offset;
-        work_[static_cast<std::size_t>(i)] = (db[b] - db[a]) / ((b - a) * kQuefrencyStep);
-    }
-    const double slope = slopeMedian_(work_.data(), static_cast<std::size_t>(half));
+    double* __restrict work = work_.data();
+    const double span = offset * kQuefrencyStep;
+    for (int i = 0; i < half; ++i)
+        work[i] = (db[fitFirst + i + offset] - db[fitFirst + i]) / span;
+    const double slope = slopeMedian_(work, static_cast<std::size_t>(half));
     for (int i = 0; i < points; ++i)
-        work_[static_cast<std::size_t>(i)] = db[fitFirst + i] - slope * (fitFirst + i) * kQuefrencyStep;
-    const double intercept = interceptMedian_(work_.data(), static_cast<std::size_t>(points));
+        work[i] = db[fitFirst + i] - slope * (fitFirst + i) * kQuefrencyStep;
+    const double intercept = interceptMedian_(work, static_cast<std::size_t>(points));
 
     // Peak: the highest local maximum (parabolic interpolation) or window end.
     const int first = static_cast<int>(std::ceil(1.0 / kPeakHighestHz / kQuefrencyStep));
