@@ -1,6 +1,7 @@
 #include "BracketedMedian.h"
 
 #include "FourDoubles.h"
+#include "Vectorised.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -52,25 +53,11 @@ struct Counts {
     return {static_cast<std::size_t>(belowCount), static_cast<std::size_t>(notAboveCount - belowCount)};
 }
 
-#if defined(__x86_64__)
-[[gnu::target("avx2")]] Counts countOnAvx2(const double* v, std::size_t n, double from, double to)
-{
-    return countIn(v, n, from, to);
-}
-
-const bool kHasAvx2 = __builtin_cpu_supports("avx2");
-#else
-Counts countOnAvx2(const double* v, std::size_t n, double from, double to)
-{
-    return countIn(v, n, from, to);
-}
-
-const bool kHasAvx2 = false;
-#endif
-
 Counts count(const double* v, std::size_t n, double from, double to)
 {
-    return kHasAvx2 ? countOnAvx2(v, n, from, to) : countIn(v, n, from, to);
+    Counts counts;
+    runVectorised([&]() __attribute__((always_inline)) { counts = countIn(v, n, from, to); });
+    return counts;
 }
 
 } // namespace
@@ -92,7 +79,7 @@ double BracketedMedian::operator()(double* v, std::size_t n)
     const std::size_t low = n % 2 == 1 ? high : high - 1;
     if (primed_) {
         const double tried = halfWidth_;
-        for (int attempt = 0; attempt <= kWidenings; ++attempt, halfWidth_ *= 4) {
+        for (int attempt = 0; attempt <= kWidenings; ++attempt, halfWidth_ *= 2) {
             const double from = centre_ - halfWidth_, to = centre_ + halfWidth_;
             const Counts counts = count(v, n, from, to);
             if (counts.below > low || high >= counts.below + counts.inside)
@@ -105,8 +92,9 @@ double BracketedMedian::operator()(double* v, std::size_t n)
                 inside += (v[i] >= from) & (v[i] <= to);
             }
             centre_ = middleOf(inside_.data(), inside, low - counts.below, high - counts.below);
+            // Towards kFewInside values next time, at most four times narrower.
             if (inside > kFewInside)
-                halfWidth_ *= 0.5;
+                halfWidth_ *= std::max(0.25, static_cast<double>(kFewInside) / static_cast<double>(inside));
             return centre_;
         }
         halfWidth_ = tried;

@@ -1,12 +1,16 @@
 #include "CepstralPeakProminence.h"
 
+#include "FourDoubles.h"
 #include "SincInterpolation.h"
 #include "VectorLog.h"
+#include "Vectorised.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
+
+#pragma GCC diagnostic ignored "-Wpsabi"  // see FourDoubles.h
 
 namespace tiravel {
 
@@ -24,11 +28,47 @@ constexpr int kTimeSmoothingFrames = 5;    // 10 ms / 2 ms
 constexpr int kQuefrencySmoothingBins = 10; // 1 ms / 0.1 ms
 constexpr double kPeakLowestHz = 60.0, kPeakHighestHz = 330.0;
 
+// The sum of v[0..n-1] in sixteen interleaved partial sums, four vectors
+// of four, so that the additions do not wait for each other.
+[[gnu::always_inline]] inline double sumOf(const double* v, int n)
+{
+    FourDoubles partial[4] = {};
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        for (int p = 0; p < 4; ++p)
+            partial[p] += loadFour(v + i + 4 * p);
+    }
+    const FourDoubles total = (partial[0] + partial[1]) + (partial[2] + partial[3]);
+    double sum = (total[0] + total[1]) + (total[2] + total[3]);
+    for (; i < n; ++i)
+        sum += v[i];
+    return sum;
+}
+
+// The sum of a[i] b[i], i < n, in the same sixteen partial sums.
+[[gnu::always_inline]] inline double dotProduct(const double* a, const double* b, int n)
+{
+    FourDoubles partial[4] = {};
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        for (int p = 0; p < 4; ++p)
+            partial[p] += loadFour(a + i + 4 * p) * loadFour(b + i + 4 * p);
+    }
+    const FourDoubles total = (partial[0] + partial[1]) + (partial[2] + partial[3]);
+    double sum = (total[0] + total[1]) + (total[2] + total[3]);
+    for (; i < n; ++i)
+        sum += a[i] * b[i];
+    return sum;
+}
+
 // Moving average of `window` points centred on each point (one more on the
-// left for an even window), over the points that exist. The points with the
-// whole window add it up in the same order, one offset of the window at a
-// time over all of them, so that the additions run side by side.
-void movingAverage(const double* __restrict in, double* __restrict out, int n, int window)
+// left for an even window), over the points that exist, times `scale`. The
+// points with the whole window add it up from the sums of neighbouring
+// pairs, one offset at a time over all the points, so that the additions
+// run side by side, and multiply by the inverse of the count instead of
+// dividing (rounding apart, the same); `pairs` holds n values of work.
+[[gnu::always_inline]] inline void movingAverage(const double* __restrict in, double* __restrict out,
+    double* __restrict pairs, int n, int window, double scale)
 {
     const int before = window / 2;
     const int after = window % 2 == 0 ? before - 1 : before;
@@ -38,20 +78,24 @@ void movingAverage(const double* __restrict in, double* __restrict out, int n, i
         double sum = 0;
         for (int j = from; j <= to; ++j)
             sum += in[j];
-        out[i] = sum / (to - from + 1);
+        out[i] = sum / (to - from + 1) * scale;
     };
     const int whole = std::min(before, n);
     const int end = std::max(n - after, whole);
     for (int i = 0; i < whole; ++i)
         clipped(i);
+    for (int i = 0; i + 1 < n; ++i)
+        pairs[i] = in[i] + in[i + 1];
+    const int pairCount = window / 2;
     for (int i = whole; i < end; ++i)
-        out[i] = in[i - before];
-    for (int j = 1; j < window; ++j) {
+        out[i] = window % 2 == 1 ? in[i + after] : 0.0;
+    for (int j = 0; j < pairCount; ++j) {
         for (int i = whole; i < end; ++i)
-            out[i] += in[i - before + j];
+            out[i] += pairs[i - before + 2 * j];
     }
+    const double wholeScale = scale / window;
     for (int i = whole; i < end; ++i)
-        out[i] /= window;
+        out[i] *= wholeScale;
     for (int i = end; i < n; ++i)
         clipped(i);
 }
@@ -119,21 +163,18 @@ void CepstralPeakProminence::resample(const double* x, std::int64_t n, double sa
                 sincWeights(r - static_cast<double>(left), depth, w);
             }
         }
-        for (std::int64_t j = 0; j < outCount; ++j) {
-            const auto ph = static_cast<std::size_t>(j % period);
-            const std::int64_t left = phaseLeft_[ph] + (j / period) * advance;
-            double value;
-            if (left - depth + 1 >= 0 && left + depth <= n - 1) {
-                const double* w = &phaseWeights_[ph * 2 * depth];
-                const double* in = source + (left - depth + 1);
-                value = 0;
-                for (int k = 0; k < 2 * depth; ++k)
-                    value += in[k] * w[k];
-            } else {
-                value = interpolateSinc(source, 0, n - 1, position(j), depth);
+        runVectorised([&]() __attribute__((always_inline)) {
+            for (std::int64_t j = 0; j < outCount; ++j) {
+                const auto ph = static_cast<std::size_t>(j % period);
+                const std::int64_t left = phaseLeft_[ph] + (j / period) * advance;
+                double value;
+                if (left - depth + 1 >= 0 && left + depth <= n - 1)
+                    value = dotProduct(source + (left - depth + 1), &phaseWeights_[ph * 2 * depth], 2 * depth);
+                else
+                    value = interpolateSinc(source, 0, n - 1, position(j), depth);
+                sound_[static_cast<std::size_t>(j)] = value;
             }
-            sound_[static_cast<std::size_t>(j)] = value;
-        }
+        });
     } else {
         for (std::int64_t j = 0; j < outCount; ++j)
             sound_[static_cast<std::size_t>(j)] = interpolateSinc(source, 0, n - 1, position(j), depth);
@@ -176,6 +217,9 @@ double CepstralPeakProminence::measure(const double* x, std::int64_t n, double s
     logPower_.resize(kQuefrencies);
     row_.resize(kQuefrencies);
     smoothed_.resize(kQuefrencies);
+    pairs_.resize(kQuefrencies);
+    decibels_.resize(kQuefrencies);
+    work_.resize(kQuefrencies - 1);
     constexpr int reach = kTimeSmoothingFrames / 2;
     bool anySound = false;
     double sum = 0;
@@ -204,38 +248,40 @@ double* CepstralPeakProminence::cepstrumRow(std::int64_t frame)
 bool CepstralPeakProminence::powerCepstrum(std::int64_t first, int windowSamples, double* row)
 {
     const auto m = static_cast<std::int64_t>(sound_.size());
-    double* buffer = fftBuffer_.data();
+    double* __restrict buffer = fftBuffer_.data();
+    const double* __restrict window = window_.data();
     // The samples inside the sound, zeros outside (which leave the sum as
     // it is).
     const auto inFrom = static_cast<int>(std::clamp<std::int64_t>(-first, 0, windowSamples));
     const auto inTo = static_cast<int>(std::clamp<std::int64_t>(m - first, inFrom, windowSamples));
-    std::fill(buffer, buffer + inFrom, 0.0);
-    std::fill(buffer + inTo, buffer + windowSamples, 0.0);
-    double mean = 0;
-    for (int i = inFrom; i < inTo; ++i) {
-        buffer[i] = sound_[static_cast<std::size_t>(first + i)];
-        mean += buffer[i];
-    }
-    mean /= windowSamples;
-    for (int i = 0; i < windowSamples; ++i)
-        buffer[i] = (buffer[i] - mean) * window_[static_cast<std::size_t>(i)];
-    std::fill(buffer + windowSamples, buffer + kFftSize, 0.0);
-    double* power = logPower_.data();
+    const double* __restrict inside = sound_.data() + std::min(first + inFrom, m);
+    runVectorised([&]() __attribute__((always_inline)) {
+        std::fill(buffer, buffer + inFrom, 0.0);
+        std::copy(inside, inside + (inTo - inFrom), buffer + inFrom);
+        std::fill(buffer + inTo, buffer + kFftSize, 0.0);
+        const double mean = sumOf(buffer, windowSamples) / windowSamples;
+        for (int i = 0; i < windowSamples; ++i)
+            buffer[i] = (buffer[i] - mean) * window[i];
+    });
+    double* __restrict power = logPower_.data();
     fft_.powerSpectrum(buffer, power);
     // Natural log of the power spectrum, a real, even sequence: back to
     // quefrencies by the cosine transform of its distinct half.
-    int nonZero = 0;
-    for (int k = 0; k < kQuefrencies; ++k) {
-        nonZero += power[k] > 0;
-        power[k] += 1e-300;
-    }
+    bool anySound = false;
+    runVectorised([&]() __attribute__((always_inline)) {
+        anySound = sumOf(power, kQuefrencies) > 0;
+        for (int k = 0; k < kQuefrencies; ++k)
+            power[k] += 1e-300;
+    });
     naturalLogs(power, power, kQuefrencies);
     cosine_.transform(power, buffer);
-    for (int q = 0; q < kQuefrencies; ++q) {
-        const double c = buffer[q] / kFftSize;
-        row[q] = c * c;
-    }
-    return nonZero > 0;
+    runVectorised([&]() __attribute__((always_inline)) {
+        for (int q = 0; q < kQuefrencies; ++q) {
+            const double c = buffer[q] / kFftSize;
+            row[q] = c * c;
+        }
+    });
+    return anySound;
 }
 
 // Frame g's cepstrum averaged with its neighbours within 10 ms (those that
@@ -246,16 +292,20 @@ double CepstralPeakProminence::smoothedPeakProminence(std::int64_t g, std::int64
     const std::int64_t from = std::max<std::int64_t>(g - reach, 0);
     const std::int64_t to = std::min<std::int64_t>(g + reach, frames - 1);
     double* __restrict row = row_.data();
-    std::fill(row, row + kQuefrencies, 0.0);
-    for (std::int64_t h = from; h <= to; ++h) {
-        const double* __restrict source = cepstrumRow(h);
-        for (int q = 0; q < kQuefrencies; ++q)
-            row[q] += source[q];
-    }
-    const double count = static_cast<double>(to - from + 1);
-    for (int q = 0; q < kQuefrencies; ++q)
-        row[q] /= count;
-    movingAverage(row_.data(), smoothed_.data(), kQuefrencies, kQuefrencySmoothingBins);
+    double* __restrict smoothed = smoothed_.data();
+    double* __restrict pairs = pairs_.data();
+    const double* __restrict firstRow = cepstrumRow(from);
+    runVectorised([&]() __attribute__((always_inline)) {
+        std::copy(firstRow, firstRow + kQuefrencies, row);
+        for (std::int64_t h = from + 1; h <= to; ++h) {
+            const double* __restrict source = cepstrumRow(h);
+            for (int q = 0; q < kQuefrencies; ++q)
+                row[q] += source[q];
+        }
+        // The sum over the frames, averaged with the quefrencies.
+        const double frameScale = 1.0 / static_cast<double>(to - from + 1);
+        movingAverage(row, smoothed, pairs, kQuefrencies, kQuefrencySmoothingBins, frameScale);
+    });
     return framePeakProminence(smoothed_.data());
 }
 
@@ -265,30 +315,34 @@ double CepstralPeakProminence::framePeakProminence(const double* power)
 {
     // 10 log10(p) as (10 / ln 10) ln p.
     constexpr double decibelsPerNeper = 10.0 / std::numbers::ln10;
-    decibels_.resize(kQuefrencies);
     double* __restrict decibels = decibels_.data();
-    for (int q = 0; q < kQuefrencies; ++q)
-        decibels[q] = power[q] + 1e-30;
+    runVectorised([&]() __attribute__((always_inline)) {
+        for (int q = 0; q < kQuefrencies; ++q)
+            decibels[q] = power[q] + 1e-30;
+    });
     naturalLogs(decibels, decibels, kQuefrencies);
-    for (int q = 0; q < kQuefrencies; ++q)
-        decibels[q] *= decibelsPerNeper;
     const double* db = decibels;
 
     // Trend line, Theil's incomplete method: the median slope of the pairs
     // half the range apart, then the median intercept.
-    const int fitFirst = 1;
-    const int fitLast = kQuefrencies - 1;
-    const int points = fitLast - fitFirst + 1;
-    const int half = points / 2;
-    const int offset = points - half;
-    work_.resize(static_cast<std::size_t>(points));
+    constexpr int fitFirst = 1;
+    constexpr int fitLast = kQuefrencies - 1;
+    constexpr int points = fitLast - fitFirst + 1;
+    constexpr int half = points / 2;
+    constexpr int offset = points - half;
     double* __restrict work = work_.data();
-    const double span = offset * kQuefrencyStep;
-    for (int i = 0; i < half; ++i)
-        work[i] = (db[fitFirst + i + offset] - db[fitFirst + i]) / span;
+    const double perSpan = 1.0 / (offset * kQuefrencyStep);
+    runVectorised([&]() __attribute__((always_inline)) {
+        for (int q = 0; q < kQuefrencies; ++q)
+            decibels[q] *= decibelsPerNeper;
+        for (int i = 0; i < half; ++i)
+            work[i] = (db[fitFirst + i + offset] - db[fitFirst + i]) * perSpan;
+    });
     const double slope = slopeMedian_(work, static_cast<std::size_t>(half));
-    for (int i = 0; i < points; ++i)
-        work[i] = db[fitFirst + i] - slope * (fitFirst + i) * kQuefrencyStep;
+    runVectorised([&]() __attribute__((always_inline)) {
+        for (int i = 0; i < points; ++i)
+            work[i] = db[fitFirst + i] - slope * (fitFirst + i) * kQuefrencyStep;
+    });
     const double intercept = interceptMedian_(work, static_cast<std::size_t>(points));
 
     // Peak: the highest local maximum (parabolic interpolation) or window end.

@@ -1,6 +1,7 @@
 #include "RealFourierPlan.h"
 
 #include "FourDoubles.h"
+#include "Vectorised.h"
 
 #include <cmath>
 #include <numbers>
@@ -191,22 +192,52 @@ template <bool Inverse>
 // The spectrum X of the real signal from the transform Z of its even and odd
 // samples: X(k) = E(k) + W^k O(k), X(half - k) = conj(E(k) - W^k O(k)), with
 // E(k) = (Z(k) + conj Z(half - k)) / 2, O(k) = (Z(k) - conj Z(half - k)) / 2i
-// and W = exp(-2 pi i / n). Calls pair(k, X(k), X(half - k)) for
-// 0 < k <= half / 2.
-template <class Pair>
-[[gnu::always_inline]] inline void untangle(const double* __restrict zr, const double* __restrict zi,
-    const Work& w, Pair pair)
+// and W = exp(-2 pi i / n). T is double, or Four for k..k+3 (with Z(half - k)
+// and X(half - k) turned round by the caller).
+template <class T>
+[[gnu::always_inline]] inline void untangled(Complex<T> zk, Complex<T> zm, T cosine, T sine, Complex<T>& x,
+    Complex<T>& mirror)
+{
+    const T cr = zm.re, ci = -zm.im;
+    const T er = 0.5 * (zk.re + cr), ei = 0.5 * (zk.im + ci);
+    const T orr = 0.5 * (zk.im - ci), oi = -0.5 * (zk.re - cr);
+    const T wr = cosine, wi = -sine;
+    const T tr = wr * orr - wi * oi, ti = wr * oi + wi * orr;
+    x = {er + tr, ei + ti};
+    mirror = {er - tr, -(ei - ti)};
+}
+
+// Calls pair(k, X(k), m, X(m)) for the k of 0 < k <= half / 2, with m = half - k
+// (for short transforms, one k at a time) or with Fours for k..k+3 and
+// m..m+3, m = half - k - 3, each in the order of its indexes. When k = m,
+// the caller's second store is the one kept, in both forms.
+template <class One, class Four4>
+[[gnu::always_inline]] inline void untangle(const double* zr, const double* zi, const Work& w, One one, Four4 four)
 {
     const std::size_t half = w.count;
-    for (std::size_t k = 1; k <= half / 2; ++k) {
-        const std::size_t m = half - k;
-        const double cr = zr[m], ci = -zi[m];
-        const double er = 0.5 * (zr[k] + cr), ei = 0.5 * (zi[k] + ci);
-        const double orr = 0.5 * (zi[k] - ci), oi = -0.5 * (zr[k] - cr);
-        const double wr = w.splitRe[k], wi = -w.splitIm[k];
-        const double tr = wr * orr - wi * oi, ti = wr * oi + wi * orr;
-        pair(k, er + tr, ei + ti, er - tr, -(ei - ti));
+    if (half < 8) {
+        for (std::size_t k = 1; k <= half / 2; ++k) {
+            const std::size_t m = half - k;
+            Complex<double> x, mirror;
+            untangled<double>({zr[k], zi[k]}, {zr[m], zi[m]}, w.splitRe[k], w.splitIm[k], x, mirror);
+            one(k, x, m, mirror);
+        }
+        return;
     }
+    for (std::size_t k = 1; k <= half / 2; k += 4) {
+        const std::size_t m = half - k - 3;
+        Complex<Four> x, mirror;
+        untangled<Four>({loadFour(zr + k), loadFour(zi + k)}, {reversed(loadFour(zr + m)), reversed(loadFour(zi + m))},
+            loadFour(w.splitRe + k), loadFour(w.splitIm + k), x, mirror);
+        four(k, x, m, Complex<Four>{reversed(mirror.re), reversed(mirror.im)});
+    }
+}
+
+// (re[i], im[i]) for i = 0..3 at p[2 i], p[2 i + 1].
+[[gnu::always_inline]] inline void storeInterleaved(double* p, Four re, Four im)
+{
+    storeFour(p, __builtin_shufflevector(re, im, 0, 4, 1, 5));
+    storeFour(p + 4, __builtin_shufflevector(re, im, 2, 6, 3, 7));
 }
 
 [[gnu::always_inline]] inline void forward(const Work& w, double* data)
@@ -215,15 +246,20 @@ template <class Pair>
     const int result = complexTransform<false>(w);
     const double* zr = w.re[result];
     const double* zi = w.im[result];
-    const std::size_t half = w.count;
     data[0] = zr[0] + zi[0];
     data[1] = zr[0] - zi[0];
-    untangle(zr, zi, w, [&](std::size_t k, double xr, double xi, double mr, double mi) {
-        data[2 * k] = xr;
-        data[2 * k + 1] = xi;
-        data[2 * (half - k)] = mr;
-        data[2 * (half - k) + 1] = mi;
-    });
+    untangle(
+        zr, zi, w,
+        [&](std::size_t k, Complex<double> x, std::size_t m, Complex<double> mirror) {
+            data[2 * k] = x.re;
+            data[2 * k + 1] = x.im;
+            data[2 * m] = mirror.re;
+            data[2 * m + 1] = mirror.im;
+        },
+        [&](std::size_t k, Complex<Four> x, std::size_t m, Complex<Four> mirror) {
+            storeInterleaved(data + 2 * k, x.re, x.im);
+            storeInterleaved(data + 2 * m, mirror.re, mirror.im);
+        });
 }
 
 [[gnu::always_inline]] inline void powerSpectrum(const Work& w, const double* samples, double* __restrict power)
@@ -232,32 +268,19 @@ template <class Pair>
     const int result = complexTransform<false>(w);
     const double* zr = w.re[result];
     const double* zi = w.im[result];
-    const std::size_t half = w.count;
     const double dc = zr[0] + zi[0], nyquist = zr[0] - zi[0];
     power[0] = dc * dc;
-    power[half] = nyquist * nyquist;
-    if (half < 8) {
-        untangle(zr, zi, w, [&](std::size_t k, double xr, double xi, double mr, double mi) {
-            power[k] = xr * xr + xi * xi;
-            power[half - k] = mr * mr + mi * mi;
+    power[w.count] = nyquist * nyquist;
+    untangle(
+        zr, zi, w,
+        [&](std::size_t k, Complex<double> x, std::size_t m, Complex<double> mirror) {
+            power[k] = x.re * x.re + x.im * x.im;
+            power[m] = mirror.re * mirror.re + mirror.im * mirror.im;
+        },
+        [&](std::size_t k, Complex<Four> x, std::size_t m, Complex<Four> mirror) {
+            storeFour(power + k, x.re * x.re + x.im * x.im);
+            storeFour(power + m, mirror.re * mirror.re + mirror.im * mirror.im);
         });
-        return;
-    }
-    // The same operations as untangle, k = 1..half/2 four at a time, the
-    // mirrored values read and written turned round.
-    for (std::size_t k = 1; k <= half / 2; k += 4) {
-        const std::size_t m = half - k - 3;
-        const Four cr = reversed(loadFour(zr + m)), ci = -reversed(loadFour(zi + m));
-        const Four kr = loadFour(zr + k), ki = loadFour(zi + k);
-        const Four er = 0.5 * (kr + cr), ei = 0.5 * (ki + ci);
-        const Four orr = 0.5 * (ki - ci), oi = -0.5 * (kr - cr);
-        const Four wr = loadFour(w.splitRe + k), wi = -loadFour(w.splitIm + k);
-        const Four tr = wr * orr - wi * oi, ti = wr * oi + wi * orr;
-        const Four xr = er + tr, xi = ei + ti;
-        const Four mr = er - tr, mi = -(ei - ti);
-        storeFour(power + k, xr * xr + xi * xi);
-        storeFour(power + m, reversed(mr * mr + mi * mi));
-    }
 }
 
 // The inverse of forward: the packed half spectrum back to Z, the
@@ -293,7 +316,7 @@ template <class Pair>
 
 constexpr int kForward = 0, kInverse = 1, kPower = 2;
 
-[[gnu::always_inline]] inline void run(const Work& w, int job, const double* in, double* out)
+[[gnu::always_inline]] inline void runJob(const Work& w, int job, const double* in, double* out)
 {
     if (job == kForward)
         forward(w, out);
@@ -302,25 +325,6 @@ constexpr int kForward = 0, kInverse = 1, kPower = 2;
     else
         powerSpectrum(w, in, out);
 }
-
-void runOnBaseline(const Work& w, int job, const double* in, double* out)
-{
-    run(w, job, in, out);
-}
-
-#if defined(__x86_64__)
-// The same operations in the same order, four numbers per instruction (no
-// fused multiply-add): the same numbers as the baseline version.
-[[gnu::target("avx2")]] void runOnAvx2(const Work& w, int job, const double* in, double* out)
-{
-    run(w, job, in, out);
-}
-
-const bool kHasAvx2 = __builtin_cpu_supports("avx2");
-#else
-constexpr auto runOnAvx2 = runOnBaseline;
-const bool kHasAvx2 = false;
-#endif
 
 } // namespace
 
@@ -369,10 +373,7 @@ void RealFourierPlan::run(int job, const double* in, double* out)
     const Work w{n_ / 2, {t.re[0].data(), t.re[1].data()}, {t.im[0].data(), t.im[1].data()}, t.w1Re.data(),
         t.w1Im.data(), t.w2Re.data(), t.w2Im.data(), t.w3Re.data(), t.w3Im.data(), t.splitRe.data(),
         t.splitIm.data()};
-    if (kHasAvx2)
-        runOnAvx2(w, job, in, out);
-    else
-        runOnBaseline(w, job, in, out);
+    runVectorised([&]() __attribute__((always_inline)) { runJob(w, job, in, out); });
 }
 
 void RealFourierPlan::forward(double* data)

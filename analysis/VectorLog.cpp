@@ -1,8 +1,13 @@
 #include "VectorLog.h"
 
+#include "FourDoubles.h"
+#include "Vectorised.h"
+
 #include <bit>
 #include <cstdint>
 #include <limits>
+
+#pragma GCC diagnostic ignored "-Wpsabi"  // see FourDoubles.h
 
 namespace tiravel {
 
@@ -33,14 +38,11 @@ constexpr std::uint64_t kMantissaMask = 0x000fffffffffffff;
 constexpr std::uint64_t kTwoTo52Bits = 0x4330000000000000;
 constexpr double kTwoTo52 = 4503599627370496.0;
 
-[[gnu::always_inline]] inline double logOf(double x)
+// The logarithm of 2^-shift x, x positive, normal and finite.
+[[gnu::always_inline]] inline double logOfNormal(double x, double shift = 0.0)
 {
-    // Subnormals: times 2^54 into the normal range, 54 off the exponent.
-    const bool subnormal = x < kSmallestNormal;
-    const double scaled = x * (subnormal ? 0x1p54 : 1.0);
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(scaled) + kOffset;
-    const double exponent = std::bit_cast<double>(kTwoTo52Bits | (bits >> 52)) - (kTwoTo52 + 1023.0)
-        - (subnormal ? 54.0 : 0.0);
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x) + kOffset;
+    const double exponent = std::bit_cast<double>(kTwoTo52Bits | (bits >> 52)) - (kTwoTo52 + 1023.0) - shift;
     const double m = std::bit_cast<double>((bits & kMantissaMask) + kLowMantissa);
     const double f = m - 1.0;
     const double halfSquare = 0.5 * f * f;
@@ -50,42 +52,59 @@ constexpr double kTwoTo52 = 4503599627370496.0;
     const double t1 = w * (kLg2 + w * (kLg4 + w * kLg6));
     const double t2 = z * (kLg1 + w * (kLg3 + w * (kLg5 + w * kLg7)));
     const double r = t2 + t1;
-    double y = s * (halfSquare + r) + exponent * kLn2Lo - halfSquare + f + exponent * kLn2Hi;
+    return s * (halfSquare + r) + exponent * kLn2Lo - halfSquare + f + exponent * kLn2Hi;
+}
+
+// The logarithm of any x: subnormals times 2^54 into the normal range (54
+// off the exponent) and the special values. The same operations as
+// logOfNormal for a normal x, so the same result.
+[[gnu::always_inline]] inline double logOf(double x)
+{
+    const bool subnormal = x < kSmallestNormal;
+    const double scaled = x * (subnormal ? 0x1p54 : 1.0);
+    double y = logOfNormal(scaled, subnormal ? 54.0 : 0.0);
     y = x == kInfinity ? kInfinity : y;
     y = x == 0.0 ? -kInfinity : y;
     return x >= 0.0 ? y : kNaN;
 }
 
+// Whether every x[i] is positive, normal and finite: counted four at a time
+// without branches.
+[[gnu::always_inline]] inline bool allNormal(const double* x, std::size_t n)
+{
+    constexpr double largest = std::numeric_limits<double>::max();
+    const FourDoubles low = {kSmallestNormal, kSmallestNormal, kSmallestNormal, kSmallestNormal};
+    const FourDoubles high = {largest, largest, largest, largest};
+    FourMasks outside = {};
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const FourDoubles v = loadFour(x + i);
+        outside |= ~((v >= low) & (v <= high));
+    }
+    bool normal = (outside[0] | outside[1] | outside[2] | outside[3]) == 0;
+    for (; i < n; ++i)
+        normal = normal && x[i] >= kSmallestNormal && x[i] <= largest;
+    return normal;
+}
+
+// The special cases cost a third of the time: arrays without them (those
+// of the voice measures) go without.
 [[gnu::always_inline]] inline void logsOf(const double* x, double* y, std::size_t n)
 {
-    for (std::size_t i = 0; i < n; ++i)
-        y[i] = logOf(x[i]);
+    if (allNormal(x, n)) {
+        for (std::size_t i = 0; i < n; ++i)
+            y[i] = logOfNormal(x[i]);
+    } else {
+        for (std::size_t i = 0; i < n; ++i)
+            y[i] = logOf(x[i]);
+    }
 }
-
-#if defined(__x86_64__)
-[[gnu::target("avx2")]] void logsOnAvx2(const double* x, double* y, std::size_t n)
-{
-    logsOf(x, y, n);
-}
-
-const bool kHasAvx2 = __builtin_cpu_supports("avx2");
-#else
-void logsOnAvx2(const double* x, double* y, std::size_t n)
-{
-    logsOf(x, y, n);
-}
-
-const bool kHasAvx2 = false;
-#endif
 
 } // namespace
 
 void naturalLogs(const double* x, double* y, std::size_t n)
 {
-    if (kHasAvx2)
-        logsOnAvx2(x, y, n);
-    else
-        logsOf(x, y, n);
+    runVectorised([&]() __attribute__((always_inline)) { logsOf(x, y, n); });
 }
 
 void naturalLogsOnBaseline(const double* x, double* y, std::size_t n)
