@@ -12,7 +12,7 @@ namespace tiravel {
 
 namespace {
 
-constexpr std::size_t kFewInside = 32;  // above this, the bracket narrows
+constexpr std::size_t kFewInside = 16;  // above this, the bracket narrows
 constexpr int kWidenings = 3;           // bracket widenings tried before a full selection
 
 // The order statistics `low` and `high` (low <= high <= low + 1) of
@@ -53,6 +53,12 @@ struct Counts {
     return {static_cast<std::size_t>(belowCount), static_cast<std::size_t>(notAboveCount - belowCount)};
 }
 
+// Whether the ranks low and high fall inside the bracket.
+bool holdsMiddle(Counts counts, std::size_t low, std::size_t high)
+{
+    return counts.below <= low && high < counts.below + counts.inside;
+}
+
 Counts count(const double* v, std::size_t n, double from, double to)
 {
     Counts counts;
@@ -80,10 +86,25 @@ double BracketedMedian::operator()(double* v, std::size_t n)
     if (primed_) {
         const double tried = halfWidth_;
         for (int attempt = 0; attempt <= kWidenings; ++attempt, halfWidth_ *= 2) {
-            const double from = centre_ - halfWidth_, to = centre_ + halfWidth_;
-            const Counts counts = count(v, n, from, to);
-            if (counts.below > low || high >= counts.below + counts.inside)
+            double from = centre_ - halfWidth_, to = centre_ + halfWidth_;
+            Counts counts = count(v, n, from, to);
+            if (!holdsMiddle(counts, low, high))
                 continue;
+            const std::size_t firstInside = counts.inside;
+            // Many inside: counting again around where the middle ranks
+            // would be if the values inside were spread evenly costs less
+            // than ordering them all.
+            if (counts.inside > 2 * kFewInside) {
+                const double spacing = (to - from) / static_cast<double>(counts.inside);
+                const double at = from + spacing * (static_cast<double>(low - counts.below) + 0.5);
+                const double reach = spacing * static_cast<double>(kFewInside) / 2;
+                const Counts narrow = count(v, n, at - reach, at + reach);
+                if (holdsMiddle(narrow, low, high)) {
+                    from = at - reach;
+                    to = at + reach;
+                    counts = narrow;
+                }
+            }
             // The middle ranks are inside: gather those values and order them.
             inside_.resize(n);
             std::size_t inside = 0;
@@ -93,8 +114,8 @@ double BracketedMedian::operator()(double* v, std::size_t n)
             }
             centre_ = middleOf(inside_.data(), inside, low - counts.below, high - counts.below);
             // Towards kFewInside values next time, at most four times narrower.
-            if (inside > kFewInside)
-                halfWidth_ *= std::max(0.25, static_cast<double>(kFewInside) / static_cast<double>(inside));
+            if (firstInside > kFewInside)
+                halfWidth_ *= std::max(0.25, static_cast<double>(kFewInside) / static_cast<double>(firstInside));
             return centre_;
         }
         halfWidth_ = tried;

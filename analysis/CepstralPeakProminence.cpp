@@ -61,17 +61,17 @@ constexpr double kPeakLowestHz = 60.0, kPeakHighestHz = 330.0;
     return sum;
 }
 
-// Moving average of `window` points centred on each point (one more on the
+// Moving average of Window points centred on each point (one more on the
 // left for an even window), over the points that exist, times `scale`. The
-// points with the whole window add it up from the sums of neighbouring
-// pairs, one offset at a time over all the points, so that the additions
-// run side by side, and multiply by the inverse of the count instead of
-// dividing (rounding apart, the same); `pairs` holds n values of work.
+// points with the whole window add up sums of neighbouring pairs (`pairs`,
+// n values of work), all the window in one pass, and multiply by the
+// inverse of the count instead of dividing (rounding apart, the same).
+template <int Window>
 [[gnu::always_inline]] inline void movingAverage(const double* __restrict in, double* __restrict out,
-    double* __restrict pairs, int n, int window, double scale)
+    double* __restrict pairs, int n, double scale)
 {
-    const int before = window / 2;
-    const int after = window % 2 == 0 ? before - 1 : before;
+    constexpr int before = Window / 2;
+    constexpr int after = Window % 2 == 0 ? before - 1 : before;
     const auto clipped = [&](int i) {
         const int from = std::max(i - before, 0);
         const int to = std::min(i + after, n - 1);
@@ -86,16 +86,13 @@ constexpr double kPeakLowestHz = 60.0, kPeakHighestHz = 330.0;
         clipped(i);
     for (int i = 0; i + 1 < n; ++i)
         pairs[i] = in[i] + in[i + 1];
-    const int pairCount = window / 2;
-    for (int i = whole; i < end; ++i)
-        out[i] = window % 2 == 1 ? in[i + after] : 0.0;
-    for (int j = 0; j < pairCount; ++j) {
-        for (int i = whole; i < end; ++i)
-            out[i] += pairs[i - before + 2 * j];
+    const double wholeScale = scale / Window;
+    for (int i = whole; i < end; ++i) {
+        double sum = Window % 2 == 1 ? in[i + after] : 0.0;
+        for (int j = 0; j < Window / 2; ++j)
+            sum += pairs[i - before + 2 * j];
+        out[i] = sum * wholeScale;
     }
-    const double wholeScale = scale / window;
-    for (int i = whole; i < end; ++i)
-        out[i] *= wholeScale;
     for (int i = end; i < n; ++i)
         clipped(i);
 }
@@ -295,16 +292,27 @@ double CepstralPeakProminence::smoothedPeakProminence(std::int64_t g, std::int64
     double* __restrict smoothed = smoothed_.data();
     double* __restrict pairs = pairs_.data();
     const double* __restrict firstRow = cepstrumRow(from);
+    const std::int64_t count = to - from + 1;
     runVectorised([&]() __attribute__((always_inline)) {
-        std::copy(firstRow, firstRow + kQuefrencies, row);
-        for (std::int64_t h = from + 1; h <= to; ++h) {
-            const double* __restrict source = cepstrumRow(h);
+        if (count == kTimeSmoothingFrames) {
+            const double* __restrict r0 = cepstrumRow(from);
+            const double* __restrict r1 = cepstrumRow(from + 1);
+            const double* __restrict r2 = cepstrumRow(from + 2);
+            const double* __restrict r3 = cepstrumRow(from + 3);
+            const double* __restrict r4 = cepstrumRow(from + 4);
             for (int q = 0; q < kQuefrencies; ++q)
-                row[q] += source[q];
+                row[q] = r0[q] + r1[q] + r2[q] + r3[q] + r4[q];
+        } else {
+            std::copy(firstRow, firstRow + kQuefrencies, row);
+            for (std::int64_t h = from + 1; h <= to; ++h) {
+                const double* __restrict source = cepstrumRow(h);
+                for (int q = 0; q < kQuefrencies; ++q)
+                    row[q] += source[q];
+            }
         }
         // The sum over the frames, averaged with the quefrencies.
-        const double frameScale = 1.0 / static_cast<double>(to - from + 1);
-        movingAverage(row, smoothed, pairs, kQuefrencies, kQuefrencySmoothingBins, frameScale);
+        const double frameScale = 1.0 / static_cast<double>(count);
+        movingAverage<kQuefrencySmoothingBins>(row, smoothed, pairs, kQuefrencies, frameScale);
     });
     return framePeakProminence(smoothed_.data());
 }

@@ -77,27 +77,17 @@ template <bool Inverse, class T>
     }
 }
 
-// A radix-4 stage: from count / s transforms of s points each (s done),
-// count / (4 s) of 4 s points. Output j = b s + k of input group r
-// (x[j + r count / 4]) goes to b 4 s + k + r s, after its twiddle w^(r k).
-// The first stage (s = 1) has no twiddles and writes its outputs side by
-// side; the others run four k at a time (s >= 4).
+// The first radix-4 stage (s = 1): four-point transforms without
+// twiddles, written side by side. Reads the points from the real samples
+// when `interleaved` is given (the even samples as real parts, the odd ones
+// as imaginary parts), from (xr, xi) otherwise; four transforms at a time
+// from 16 points on.
 template <bool Inverse>
-[[gnu::always_inline]] inline void radix4Stage(const double* xr, const double* xi, double* yr, double* yi,
-    std::size_t count, std::size_t s, const Work& w, std::size_t at)
+[[gnu::always_inline]] inline void firstStage(const double* interleaved, const double* xr, const double* xi,
+    double* yr, double* yi, std::size_t count)
 {
     const std::size_t q = count / 4;
-    if (s == 1 && q >= 4) {
-        for (std::size_t j = 0; j < q; j += 4) {
-            Complex<Four> y[4];
-            fourPoints<Inverse, Four>({loadFour(xr + j), loadFour(xi + j)}, {loadFour(xr + j + q), loadFour(xi + j + q)},
-                {loadFour(xr + j + 2 * q), loadFour(xi + j + 2 * q)}, {loadFour(xr + j + 3 * q), loadFour(xi + j + 3 * q)}, y);
-            storeTransposed(yr + 4 * j, y[0].re, y[1].re, y[2].re, y[3].re);
-            storeTransposed(yi + 4 * j, y[0].im, y[1].im, y[2].im, y[3].im);
-        }
-        return;
-    }
-    if (s == 1) {
+    if (q < 4) {
         for (std::size_t j = 0; j < q; ++j) {
             Complex<double> y[4];
             fourPoints<Inverse, double>({xr[j], xi[j]}, {xr[j + q], xi[j + q]}, {xr[j + 2 * q], xi[j + 2 * q]},
@@ -109,6 +99,29 @@ template <bool Inverse>
         }
         return;
     }
+    const auto point = [&](std::size_t i) {
+        if (interleaved == nullptr)
+            return Complex<Four>{loadFour(xr + i), loadFour(xi + i)};
+        const Four a = loadFour(interleaved + 2 * i), b = loadFour(interleaved + 2 * i + 4);
+        return Complex<Four>{__builtin_shufflevector(a, b, 0, 2, 4, 6), __builtin_shufflevector(a, b, 1, 3, 5, 7)};
+    };
+    for (std::size_t j = 0; j < q; j += 4) {
+        Complex<Four> y[4];
+        fourPoints<Inverse, Four>(point(j), point(j + q), point(j + 2 * q), point(j + 3 * q), y);
+        storeTransposed(yr + 4 * j, y[0].re, y[1].re, y[2].re, y[3].re);
+        storeTransposed(yi + 4 * j, y[0].im, y[1].im, y[2].im, y[3].im);
+    }
+}
+
+// A radix-4 stage: from count / s transforms of s points each (s done),
+// count / (4 s) of 4 s points. Output j = b s + k of input group r
+// (x[j + r count / 4]) goes to b 4 s + k + r s, after its twiddle w^(r k);
+// four k at a time (s >= 4).
+template <bool Inverse>
+[[gnu::always_inline]] inline void radix4Stage(const double* xr, const double* xi, double* yr, double* yi,
+    std::size_t count, std::size_t s, const Work& w, std::size_t at)
+{
+    const std::size_t q = count / 4;
     const auto point = [&](const double* re, const double* im, std::size_t i) {
         return Complex<Four>{loadFour(re + i), loadFour(im + i)};
     };
@@ -160,14 +173,33 @@ template <bool Inverse>
     }
 }
 
-// The complex transform of (re[0], im[0]); returns which pair holds it.
-template <bool Inverse>
-[[gnu::always_inline]] inline int complexTransform(const Work& w)
+// Even samples as real parts, odd samples as imaginary parts.
+[[gnu::always_inline]] inline void deinterleave(const double* __restrict x, double* __restrict re,
+    double* __restrict im, std::size_t count)
 {
+    for (std::size_t j = 0; j < count; ++j) {
+        re[j] = x[2 * j];
+        im[j] = x[2 * j + 1];
+    }
+}
+
+// The complex transform of the real samples `interleaved` (even samples as
+// real parts, odd ones as imaginary parts) or, without them, of
+// (re[0], im[0]); returns which pair holds it.
+template <bool Inverse>
+[[gnu::always_inline]] inline int complexTransform(const Work& w, const double* interleaved)
+{
+    if (interleaved != nullptr && w.count < 16) {
+        deinterleave(interleaved, w.re[0], w.im[0], w.count);
+        interleaved = nullptr;
+    }
     int from = 0;
     std::size_t s = 1, at = 0;
     for (; 4 * s <= w.count; s *= 4) {
-        radix4Stage<Inverse>(w.re[from], w.im[from], w.re[1 - from], w.im[1 - from], w.count, s, w, at);
+        if (s == 1)
+            firstStage<Inverse>(interleaved, w.re[0], w.im[0], w.re[1], w.im[1], w.count);
+        else
+            radix4Stage<Inverse>(w.re[from], w.im[from], w.re[1 - from], w.im[1 - from], w.count, s, w, at);
         if (s > 1)
             at += s;
         from = 1 - from;
@@ -177,16 +209,6 @@ template <bool Inverse>
         from = 1 - from;
     }
     return from;
-}
-
-// Even samples as real parts, odd samples as imaginary parts.
-[[gnu::always_inline]] inline void deinterleave(const double* __restrict x, double* __restrict re,
-    double* __restrict im, std::size_t count)
-{
-    for (std::size_t j = 0; j < count; ++j) {
-        re[j] = x[2 * j];
-        im[j] = x[2 * j + 1];
-    }
 }
 
 // The spectrum X of the real signal from the transform Z of its even and odd
@@ -242,8 +264,7 @@ template <class One, class Four4>
 
 [[gnu::always_inline]] inline void forward(const Work& w, double* data)
 {
-    deinterleave(data, w.re[0], w.im[0], w.count);
-    const int result = complexTransform<false>(w);
+    const int result = complexTransform<false>(w, data);
     const double* zr = w.re[result];
     const double* zi = w.im[result];
     data[0] = zr[0] + zi[0];
@@ -264,8 +285,7 @@ template <class One, class Four4>
 
 [[gnu::always_inline]] inline void powerSpectrum(const Work& w, const double* samples, double* __restrict power)
 {
-    deinterleave(samples, w.re[0], w.im[0], w.count);
-    const int result = complexTransform<false>(w);
+    const int result = complexTransform<false>(w, samples);
     const double* zr = w.re[result];
     const double* zi = w.im[result];
     const double dc = zr[0] + zi[0], nyquist = zr[0] - zi[0];
@@ -305,7 +325,7 @@ template <class One, class Four4>
         zr[m] = er + oi;
         zi[m] = -(ei - orr);
     }
-    const int result = complexTransform<true>(w);
+    const int result = complexTransform<true>(w, nullptr);
     const double* __restrict yr = w.re[result];
     const double* __restrict yi = w.im[result];
     for (std::size_t j = 0; j < half; ++j) {
