@@ -12,13 +12,19 @@ namespace tiravel {
 
 namespace {
 
-constexpr std::size_t kFewInside = 16;  // above this, the bracket narrows
+constexpr std::size_t kFewInside = 16;  // above this, the bracket narrows and the values are partitioned
 constexpr int kWidenings = 3;           // bracket widenings tried before a full selection
 
 // The order statistics `low` and `high` (low <= high <= low + 1) of
 // v[0..n-1], averaged; reorders v.
 double middleOf(double* v, std::size_t n, std::size_t low, std::size_t high)
 {
+    // A few values (those of a narrow bracket): ordered outright, which
+    // costs less than partitioning them.
+    if (n <= kFewInside) {
+        std::sort(v, v + n);
+        return low == high ? v[high] : 0.5 * (v[low] + v[high]);
+    }
     std::nth_element(v, v + high, v + n);
     const double upper = v[high];
     if (low == high)
@@ -57,6 +63,35 @@ struct Counts {
 bool holdsMiddle(Counts counts, std::size_t low, std::size_t high)
 {
     return counts.below <= low && high < counts.below + counts.inside;
+}
+
+// The values of the bracket, into `inside` (resized to n). Blocks of eight
+// with none inside (most of them) are passed over after two comparisons of
+// four; the others are gathered one by one without branches.
+std::size_t gather(const double* v, std::size_t n, double from, double to, std::vector<double>& inside)
+{
+    inside.resize(n);
+    double* out = inside.data();
+    std::size_t gathered = 0;
+    const auto gatherOne = [&](std::size_t i) {
+        out[gathered] = v[i];
+        gathered += (v[i] >= from) & (v[i] <= to);
+    };
+    runVectorised([&]() __attribute__((always_inline)) {
+        const FourDoubles lower = {from, from, from, from}, upper = {to, to, to, to};
+        std::size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            const FourDoubles a = loadFour(v + i), b = loadFour(v + i + 4);
+            const FourMasks any = ((a >= lower) & (a <= upper)) | ((b >= lower) & (b <= upper));
+            if ((any[0] | any[1] | any[2] | any[3]) == 0)
+                continue;
+            for (std::size_t j = i; j < i + 8; ++j)
+                gatherOne(j);
+        }
+        for (; i < n; ++i)
+            gatherOne(i);
+    });
+    return gathered;
 }
 
 Counts count(const double* v, std::size_t n, double from, double to)
@@ -106,12 +141,7 @@ double BracketedMedian::operator()(double* v, std::size_t n)
                 }
             }
             // The middle ranks are inside: gather those values and order them.
-            inside_.resize(n);
-            std::size_t inside = 0;
-            for (std::size_t i = 0; i < n; ++i) {
-                inside_[inside] = v[i];
-                inside += (v[i] >= from) & (v[i] <= to);
-            }
+            const std::size_t inside = gather(v, n, from, to, inside_);
             centre_ = middleOf(inside_.data(), inside, low - counts.below, high - counts.below);
             // Towards kFewInside values next time, at most four times narrower.
             if (firstInside > kFewInside)
