@@ -217,6 +217,7 @@ double CepstralPeakProminence::measure(const double* x, std::int64_t n, double s
     pairs_.resize(kQuefrencies);
     decibels_.resize(kQuefrencies);
     work_.resize(kQuefrencies - 1);
+    candidates_.resize(kQuefrencies);
     constexpr int reach = kTimeSmoothingFrames / 2;
     bool anySound = false;
     double sum = 0;
@@ -356,22 +357,42 @@ double CepstralPeakProminence::framePeakProminence(const double* power)
     // Peak: the highest local maximum (parabolic interpolation) or window end.
     const int first = static_cast<int>(std::ceil(1.0 / kPeakHighestHz / kQuefrencyStep));
     const int last = static_cast<int>(std::floor(1.0 / kPeakLowestHz / kQuefrencyStep));
+    // Each quefrency's interpolated maximum, or -inf where there is none,
+    // side by side; then the first highest, as a scan in order would keep it.
+    double* __restrict candidates = candidates_.data();
+    const auto interpolation = [db](int i, double& dy, double& d2y) {
+        dy = 0.5 * (db[i + 1] - db[i - 1]);
+        d2y = 2 * db[i] - db[i - 1] - db[i + 1];
+    };
+    runVectorised([&]() __attribute__((always_inline)) {
+        for (int i = first; i <= last; ++i) {
+            double dy, d2y;
+            interpolation(i, dy, d2y);
+            const bool maximum = (db[i] > db[i - 1]) & (db[i] >= db[i + 1]);
+            const double flat = d2y != 0 ? d2y : 1.0;
+            const double value = d2y != 0 ? db[i] + 0.5 * dy * dy / flat : db[i];
+            candidates[i - first] = maximum ? value : -std::numeric_limits<double>::infinity();
+        }
+    });
     double peak = db[first];
-    double where = first;
+    int best = first;
     if (db[last] > peak) {
         peak = db[last];
-        where = last;
+        best = last;
     }
+    bool interpolated = false;
     for (int i = first; i <= last; ++i) {
-        if (i < 1 || i + 1 >= kQuefrencies || !(db[i] > db[i - 1] && db[i] >= db[i + 1]))
-            continue;
-        const double dy = 0.5 * (db[i + 1] - db[i - 1]);
-        const double d2y = 2 * db[i] - db[i - 1] - db[i + 1];
-        const double value = d2y != 0 ? db[i] + 0.5 * dy * dy / d2y : db[i];
-        if (value > peak) {
-            peak = value;
-            where = d2y != 0 ? i + dy / d2y : i;
+        if (candidates[i - first] > peak) {
+            peak = candidates[i - first];
+            best = i;
+            interpolated = true;
         }
+    }
+    double where = best;
+    if (interpolated) {
+        double dy, d2y;
+        interpolation(best, dy, d2y);
+        where = d2y != 0 ? best + dy / d2y : best;
     }
     const double quefrency = std::clamp(where * kQuefrencyStep, 1.0 / kPeakHighestHz, 1.0 / kPeakLowestHz);
     return peak - (intercept + slope * quefrency);

@@ -54,6 +54,7 @@ private:
     std::vector<double> pairs_;       // sums of neighbouring quefrencies, for that smoothing
     std::vector<double> decibels_;
     std::vector<double> work_;        // slopes and residuals of the line fit
+    std::vector<double> candidates_;  // the interpolated maxima of the peak's range
     BracketedMedian slopeMedian_;     // of neighbouring frames, near each other
     BracketedMedian interceptMedian_;
     std::vector<double> fftBuffer_;
