@@ -1,9 +1,86 @@
 #include "CosineTransform.h"
 
+#include "FourDoubles.h"
+#include "Vectorised.h"
+
 #include <cmath>
 #include <numbers>
 
+#pragma GCC diagnostic ignored "-Wpsabi"  // see FourDoubles.h
+
 namespace tiravel {
+
+namespace {
+
+[[gnu::always_inline]] inline FourDoubles reversed(FourDoubles v)
+{
+    return __builtin_shufflevector(v, v, 3, 2, 1, 0);
+}
+
+// Fold: the even part stays, the odd part is weighted by sin(pi j / M);
+// returns the odd part's cosine sum, y[1] / 2. Four j at a time (j and
+// M - j, the latter turned round), the sum in four partial sums.
+[[gnu::always_inline]] inline double fold(const double* l, double* g, const double* sine, const double* cosine,
+    std::size_t m)
+{
+    double odd = 0.5 * (l[0] - l[m]);
+    g[0] = 0.5 * (l[0] + l[m]);
+    g[m / 2] = l[m / 2];
+    std::size_t j = 1;
+    if (m >= 16) {
+        FourDoubles odds = {};
+        for (; j + 4 <= m / 2; j += 4) {
+            const FourDoubles low = loadFour(l + j), high = reversed(loadFour(l + m - j - 3));
+            const FourDoubles sum = 0.5 * (low + high);
+            const FourDoubles difference = low - high;
+            const FourDoubles weighted = loadFour(sine + j) * difference;
+            storeFour(g + j, sum - weighted);
+            storeFour(g + m - j - 3, reversed(sum + weighted));
+            odds += loadFour(cosine + j) * difference;
+        }
+        odd += (odds[0] + odds[1]) + (odds[2] + odds[3]);
+    }
+    for (; j < m / 2; ++j) {
+        const double sum = 0.5 * (l[j] + l[m - j]);
+        const double difference = l[j] - l[m - j];
+        g[j] = sum - sine[j] * difference;
+        g[m - j] = sum + sine[j] * difference;
+        odd += cosine[j] * difference;
+    }
+    return odd;
+}
+
+// Even outputs are the real parts; odd outputs add up the imaginary parts
+// (of the transform with exp(-i...), hence the minus), four at a time: the
+// running sums of four within a vector, then the carry from the ones before.
+[[gnu::always_inline]] inline void unfold(const double* g, double odd, double* y, std::size_t m)
+{
+    y[0] = 2.0 * g[0];
+    y[m] = 2.0 * g[1];
+    y[1] = 2.0 * odd;
+    std::size_t k = 1;
+    if (m >= 16) {
+        for (; k + 4 <= m / 2; k += 4) {
+            const FourDoubles a = loadFour(g + 2 * k), b = loadFour(g + 2 * k + 4);
+            const FourDoubles re = __builtin_shufflevector(a, b, 0, 2, 4, 6);
+            const FourDoubles im = __builtin_shufflevector(a, b, 1, 3, 5, 7);
+            const FourDoubles zero = {};
+            const FourDoubles pairs = im + __builtin_shufflevector(zero, im, 0, 4, 5, 6);
+            const FourDoubles running = pairs + __builtin_shufflevector(zero, pairs, 0, 1, 4, 5);
+            const FourDoubles odds = 2.0 * (odd - running);
+            storeFour(y + 2 * k, __builtin_shufflevector(2.0 * re, odds, 0, 4, 1, 5));
+            storeFour(y + 2 * k + 4, __builtin_shufflevector(2.0 * re, odds, 2, 6, 3, 7));
+            odd -= running[3];
+        }
+    }
+    for (; k < m / 2; ++k) {
+        y[2 * k] = 2.0 * g[2 * k];
+        odd -= g[2 * k + 1];
+        y[2 * k + 1] = 2.0 * odd;
+    }
+}
+
+} // namespace
 
 void CosineTransform::prepare(std::size_t m)
 {
@@ -23,32 +100,11 @@ void CosineTransform::prepare(std::size_t m)
 
 void CosineTransform::transform(const double* l, double* y)
 {
-    const std::size_t m = m_;
     double* g = folded_.data();
-    // Fold: the even part stays, the odd part is weighted by sin(pi j / M);
-    // the odd part's cosine sum is y[1].
-    double odd = 0.5 * (l[0] - l[m]);
-    g[0] = 0.5 * (l[0] + l[m]);
-    g[m / 2] = l[m / 2];
-    for (std::size_t j = 1; j < m / 2; ++j) {
-        const double sum = 0.5 * (l[j] + l[m - j]);
-        const double difference = l[j] - l[m - j];
-        g[j] = sum - sin_[j] * difference;
-        g[m - j] = sum + sin_[j] * difference;
-        odd += cos_[j] * difference;
-    }
+    double odd = 0;
+    runVectorised([&]() __attribute__((always_inline)) { odd = fold(l, g, sin_.data(), cos_.data(), m_); });
     plan_.forward(g);
-    // Even outputs are the real parts; odd outputs add up the imaginary
-    // parts (of the transform with exp(-i...), hence the minus). Half of y
-    // so far.
-    y[0] = 2.0 * g[0];
-    y[m] = 2.0 * g[1];
-    y[1] = 2.0 * odd;
-    for (std::size_t k = 1; k < m / 2; ++k) {
-        y[2 * k] = 2.0 * g[2 * k];
-        odd -= g[2 * k + 1];
-        y[2 * k + 1] = 2.0 * odd;
-    }
+    runVectorised([&]() __attribute__((always_inline)) { unfold(g, odd, y, m_); });
 }
 
 } // namespace tiravel
