@@ -248,18 +248,20 @@ bool CepstralPeakProminence::powerCepstrum(std::int64_t first, int windowSamples
     const auto m = static_cast<std::int64_t>(sound_.size());
     double* __restrict buffer = fftBuffer_.data();
     const double* __restrict window = window_.data();
-    // The samples inside the sound, zeros outside (which leave the sum as
-    // it is).
+    // The samples inside the sound, zeros outside (which add nothing to the
+    // mean), read where they are.
     const auto inFrom = static_cast<int>(std::clamp<std::int64_t>(-first, 0, windowSamples));
     const auto inTo = static_cast<int>(std::clamp<std::int64_t>(m - first, inFrom, windowSamples));
     const double* __restrict inside = sound_.data() + std::min(first + inFrom, m);
     runVectorised([&]() __attribute__((always_inline)) {
-        std::fill(buffer, buffer + inFrom, 0.0);
-        std::copy(inside, inside + (inTo - inFrom), buffer + inFrom);
-        std::fill(buffer + inTo, buffer + kFftSize, 0.0);
-        const double mean = sumOf(buffer, windowSamples) / windowSamples;
-        for (int i = 0; i < windowSamples; ++i)
-            buffer[i] = (buffer[i] - mean) * window[i];
+        const double mean = sumOf(inside, inTo - inFrom) / windowSamples;
+        for (int i = 0; i < inFrom; ++i)
+            buffer[i] = -mean * window[i];
+        for (int i = inFrom; i < inTo; ++i)
+            buffer[i] = (inside[i - inFrom] - mean) * window[i];
+        for (int i = inTo; i < windowSamples; ++i)
+            buffer[i] = -mean * window[i];
+        std::fill(buffer + windowSamples, buffer + kFftSize, 0.0);
     });
     double* __restrict power = logPower_.data();
     fft_.powerSpectrum(buffer, power);
