@@ -28,37 +28,35 @@ constexpr int kTimeSmoothingFrames = 5;    // 10 ms / 2 ms
 constexpr int kQuefrencySmoothingBins = 10; // 1 ms / 0.1 ms
 constexpr double kPeakLowestHz = 60.0, kPeakHighestHz = 330.0;
 
-// The sum of v[0..n-1] in sixteen interleaved partial sums, four vectors
-// of four, so that the additions do not wait for each other.
-[[gnu::always_inline]] inline double sumOf(const double* v, int n)
+// The sum of a[i] b[i], i < n (of a[i] alone without Products), in sixteen
+// interleaved partial sums, four vectors of four, so that the additions do
+// not wait for each other; then four at a time into the first vector.
+template <bool Products>
+[[gnu::always_inline]] inline double sumOf(const double* a, const double* b, int n)
 {
     FourDoubles partial[4] = {};
     int i = 0;
     for (; i + 16 <= n; i += 16) {
         for (int p = 0; p < 4; ++p)
-            partial[p] += loadFour(v + i + 4 * p);
+            partial[p] += Products ? loadFour(a + i + 4 * p) * loadFour(b + i + 4 * p) : loadFour(a + i + 4 * p);
     }
+    for (; i + 4 <= n; i += 4)
+        partial[0] += Products ? loadFour(a + i) * loadFour(b + i) : loadFour(a + i);
     const FourDoubles total = (partial[0] + partial[1]) + (partial[2] + partial[3]);
     double sum = (total[0] + total[1]) + (total[2] + total[3]);
     for (; i < n; ++i)
-        sum += v[i];
+        sum += Products ? a[i] * b[i] : a[i];
     return sum;
 }
 
-// The sum of a[i] b[i], i < n, in the same sixteen partial sums.
+[[gnu::always_inline]] inline double sumOf(const double* v, int n)
+{
+    return sumOf<false>(v, nullptr, n);
+}
+
 [[gnu::always_inline]] inline double dotProduct(const double* a, const double* b, int n)
 {
-    FourDoubles partial[4] = {};
-    int i = 0;
-    for (; i + 16 <= n; i += 16) {
-        for (int p = 0; p < 4; ++p)
-            partial[p] += loadFour(a + i + 4 * p) * loadFour(b + i + 4 * p);
-    }
-    const FourDoubles total = (partial[0] + partial[1]) + (partial[2] + partial[3]);
-    double sum = (total[0] + total[1]) + (total[2] + total[3]);
-    for (; i < n; ++i)
-        sum += a[i] * b[i];
-    return sum;
+    return sumOf<true>(a, b, n);
 }
 
 // Moving average of Window points centred on each point (one more on the
@@ -161,9 +159,16 @@ void CepstralPeakProminence::resample(const double* x, std::int64_t n, double sa
             }
         }
         runVectorised([&]() __attribute__((always_inline)) {
-            for (std::int64_t j = 0; j < outCount; ++j) {
-                const auto ph = static_cast<std::size_t>(j % period);
-                const std::int64_t left = phaseLeft_[ph] + (j / period) * advance;
+            // The phase and the whole periods so far, counted rather than
+            // divided out of j.
+            std::size_t ph = 0;
+            std::int64_t periodStart = 0;
+            for (std::int64_t j = 0; j < outCount; ++j, ++ph) {
+                if (ph == static_cast<std::size_t>(period)) {
+                    ph = 0;
+                    periodStart += advance;
+                }
+                const std::int64_t left = phaseLeft_[ph] + periodStart;
                 double value;
                 if (left - depth + 1 >= 0 && left + depth <= n - 1)
                     value = dotProduct(source + (left - depth + 1), &phaseWeights_[ph * 2 * depth], 2 * depth);
