@@ -6,14 +6,14 @@
 #include <algorithm>
 #include <cstdint>
 
-#pragma GCC diagnostic ignored "-Wpsabi"  // see FourDoubles.h
+#pragma GCC diagnostic ignored "-Wpsabi" // see FourDoubles.h
 
 namespace tiravel {
 
 namespace {
 
-constexpr std::size_t kFewInside = 16;  // above this, the bracket narrows and the values are partitioned
-constexpr int kWidenings = 3;           // bracket widenings tried before a full selection
+constexpr std::size_t kFewInside = 16; // above this, the bracket narrows and the values are partitioned
+constexpr int kWidenings = 3;          // bracket widenings tried before a full selection
 
 // The order statistics `low` and `high` (low <= high <= low + 1) of
 // v[0..n-1], averaged; reorders v.

@@ -10,7 +10,7 @@
 #include <limits>
 #include <numbers>
 
-#pragma GCC diagnostic ignored "-Wpsabi"  // see FourDoubles.h
+#pragma GCC diagnostic ignored "-Wpsabi" // see FourDoubles.h
 
 namespace tiravel {
 

@@ -58,7 +58,7 @@ private:
     BracketedMedian slopeMedian_;     // of neighbouring frames, near each other
     BracketedMedian interceptMedian_;
     std::vector<double> fftBuffer_;
-    std::vector<double> logPower_;    // one frame's power spectrum, bins 0..512, then its log
+    std::vector<double> logPower_; // one frame's power spectrum, bins 0..512, then its log
 };
 
 } // namespace tiravel

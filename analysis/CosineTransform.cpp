@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-#pragma GCC diagnostic ignored "-Wpsabi"  // see FourDoubles.h
+#pragma GCC diagnostic ignored "-Wpsabi" // see FourDoubles.h
 
 namespace tiravel {
 

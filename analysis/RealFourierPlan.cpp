@@ -12,7 +12,7 @@ namespace {
 
 // What the kernels read and write: the plan's arrays as plain pointers.
 struct Work {
-    std::size_t count;  // complex points, n / 2
+    std::size_t count; // complex points, n / 2
     double* re[2];
     double* im[2];
     const double *w1Re, *w1Im, *w2Re, *w2Im, *w3Re, *w3Im;
@@ -20,7 +20,7 @@ struct Work {
 };
 
 using Four = FourDoubles;
-#pragma GCC diagnostic ignored "-Wpsabi"  // see FourDoubles.h
+#pragma GCC diagnostic ignored "-Wpsabi" // see FourDoubles.h
 
 // Element i of a, b, c, d at p[4 i], p[4 i + 1], p[4 i + 2], p[4 i + 3].
 [[gnu::always_inline]] inline void storeTransposed(double* p, Four a, Four b, Four c, Four d)
@@ -83,8 +83,8 @@ template <bool Inverse, class T>
 // as imaginary parts), from (xr, xi) otherwise; four transforms at a time
 // from 16 points on.
 template <bool Inverse>
-[[gnu::always_inline]] inline void firstStage(const double* interleaved, const double* xr, const double* xi,
-    double* yr, double* yi, std::size_t count)
+[[gnu::always_inline]] inline void firstStage(const double* interleaved, const double* xr, const double* xi, double* yr,
+    double* yi, std::size_t count)
 {
     const std::size_t q = count / 4;
     if (q < 4) {
@@ -101,9 +101,9 @@ template <bool Inverse>
     }
     const auto point = [&](std::size_t i) {
         if (interleaved == nullptr)
-            return Complex<Four>{loadFour(xr + i), loadFour(xi + i)};
+            return Complex<Four> {loadFour(xr + i), loadFour(xi + i)};
         const Four a = loadFour(interleaved + 2 * i), b = loadFour(interleaved + 2 * i + 4);
-        return Complex<Four>{__builtin_shufflevector(a, b, 0, 2, 4, 6), __builtin_shufflevector(a, b, 1, 3, 5, 7)};
+        return Complex<Four> {__builtin_shufflevector(a, b, 0, 2, 4, 6), __builtin_shufflevector(a, b, 1, 3, 5, 7)};
     };
     for (std::size_t j = 0; j < q; j += 4) {
         Complex<Four> y[4];
@@ -123,7 +123,7 @@ template <bool Inverse>
 {
     const std::size_t q = count / 4;
     const auto point = [&](const double* re, const double* im, std::size_t i) {
-        return Complex<Four>{loadFour(re + i), loadFour(im + i)};
+        return Complex<Four> {loadFour(re + i), loadFour(im + i)};
     };
     for (std::size_t b = 0; b < q / s; ++b) {
         const double* ar = xr + b * s;
@@ -163,8 +163,8 @@ template <bool Inverse>
         return;
     }
     for (std::size_t j = 0; j < s; j += 4) {
-        const Complex<Four> b = rotated<Inverse, Four>({loadFour(xr + j + s), loadFour(xi + j + s)}, loadFour(w.w1Re + at + j),
-            loadFour(w.w1Im + at + j));
+        const Complex<Four> b = rotated<Inverse, Four>({loadFour(xr + j + s), loadFour(xi + j + s)},
+            loadFour(w.w1Re + at + j), loadFour(w.w1Im + at + j));
         const Four ar = loadFour(xr + j), ai = loadFour(xi + j);
         storeFour(yr + j, ar + b.re);
         storeFour(yi + j, ai + b.im);
@@ -229,12 +229,12 @@ template <class T>
     mirror = {er - tr, -(ei - ti)};
 }
 
-// Calls pair(k, X(k), m, X(m)) for the k of 0 < k <= half / 2, with m = half - k
-// (for short transforms, one k at a time) or with Fours for k..k+3 and
-// m..m+3, m = half - k - 3, each in the order of its indexes. When k = m,
+// For 0 < k <= half / 2: one(k, X(k), m, X(m)) with m = half - k, one k at a
+// time for short transforms, or four(k, X, m, X mirrored) with X(k..k+3) and
+// X(m..m+3), m = half - k - 3, each in the order of its indexes. Where k = m,
 // the caller's second store is the one kept, in both forms.
-template <class One, class Four4>
-[[gnu::always_inline]] inline void untangle(const double* zr, const double* zi, const Work& w, One one, Four4 four)
+template <class One, class Fours>
+[[gnu::always_inline]] inline void untangle(const double* zr, const double* zi, const Work& w, One one, Fours four)
 {
     const std::size_t half = w.count;
     if (half < 8) {
@@ -251,7 +251,7 @@ template <class One, class Four4>
         Complex<Four> x, mirror;
         untangled<Four>({loadFour(zr + k), loadFour(zi + k)}, {reversed(loadFour(zr + m)), reversed(loadFour(zi + m))},
             loadFour(w.splitRe + k), loadFour(w.splitIm + k), x, mirror);
-        four(k, x, m, Complex<Four>{reversed(mirror.re), reversed(mirror.im)});
+        four(k, x, m, Complex<Four> {reversed(mirror.re), reversed(mirror.im)});
     }
 }
 
@@ -390,9 +390,8 @@ void RealFourierPlan::prepare(std::size_t n)
 void RealFourierPlan::run(int job, const double* in, double* out)
 {
     Tables& t = tables_;
-    const Work w{n_ / 2, {t.re[0].data(), t.re[1].data()}, {t.im[0].data(), t.im[1].data()}, t.w1Re.data(),
-        t.w1Im.data(), t.w2Re.data(), t.w2Im.data(), t.w3Re.data(), t.w3Im.data(), t.splitRe.data(),
-        t.splitIm.data()};
+    const Work w {n_ / 2, {t.re[0].data(), t.re[1].data()}, {t.im[0].data(), t.im[1].data()}, t.w1Re.data(),
+        t.w1Im.data(), t.w2Re.data(), t.w2Im.data(), t.w3Re.data(), t.w3Im.data(), t.splitRe.data(), t.splitIm.data()};
     runVectorised([&]() __attribute__((always_inline)) { runJob(w, job, in, out); });
 }
 

@@ -36,12 +36,12 @@ public:
 
 private:
     struct Tables {
-        std::vector<double> re[2], im[2];    // two (re, im) pairs of n/2 values, read and written in turn
+        std::vector<double> re[2], im[2]; // two (re, im) pairs of n/2 values, read and written in turn
         // Stage by stage from the second, stage s (s = 4^t sub-transforms
         // done): exp(-2 pi i r k / (4 s)) for k < s, r = 1, 2, 3; then the
         // radix-2 stage's exp(-2 pi i k / (2 s)).
         std::vector<double> w1Re, w1Im, w2Re, w2Im, w3Re, w3Im;
-        std::vector<double> splitRe, splitIm;  // exp(-2 pi i k / n), k <= n / 4
+        std::vector<double> splitRe, splitIm; // exp(-2 pi i k / n), k <= n / 4
     };
 
     // Runs one of the kernels (forward, inverse, power) on the tables.

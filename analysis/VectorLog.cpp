@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <limits>
 
-#pragma GCC diagnostic ignored "-Wpsabi"  // see FourDoubles.h
+#pragma GCC diagnostic ignored "-Wpsabi" // see FourDoubles.h
 
 namespace tiravel {
 

@@ -28,7 +28,7 @@ struct SeriesCase {
     double drift;      // of the centre, per array
     double jumpEvery;  // arrays between jumps of 100 spreads; 0 none
     bool roundedToTies;
-    double spreadGrowth = 1.0;  // of the values' spread, per array
+    double spreadGrowth = 1.0; // of the values' spread, per array
 };
 
 class MedianSeries : public testing::TestWithParam<SeriesCase> {};
@@ -55,18 +55,14 @@ TEST_P(MedianSeries, EqualsAFullSelectionOfEveryArray)
 }
 
 INSTANTIATE_TEST_SUITE_P(Arrays, MedianSeries,
-    testing::Values(SeriesCase{"SlopesOfAFrameEven", 256, 0.01, 0, false},
-        SeriesCase{"ResidualsOfAFrameEven", 512, 0.01, 0, false},
-        SeriesCase{"OddCount", 511, 0.05, 0, false},
-        SeriesCase{"JumpsOutOfTheBracket", 512, 0.0, 7, false},
-        SeriesCase{"FastDrift", 256, 2.0, 0, false},
-        SeriesCase{"ManyTies", 256, 0.3, 0, true},
-        SeriesCase{"OneValue", 1, 0.5, 0, false},
-        SeriesCase{"TwoValues", 2, 0.5, 0, false},
+    testing::Values(SeriesCase {"SlopesOfAFrameEven", 256, 0.01, 0, false},
+        SeriesCase {"ResidualsOfAFrameEven", 512, 0.01, 0, false}, SeriesCase {"OddCount", 511, 0.05, 0, false},
+        SeriesCase {"JumpsOutOfTheBracket", 512, 0.0, 7, false}, SeriesCase {"FastDrift", 256, 2.0, 0, false},
+        SeriesCase {"ManyTies", 256, 0.3, 0, true}, SeriesCase {"OneValue", 1, 0.5, 0, false},
+        SeriesCase {"TwoValues", 2, 0.5, 0, false},
         // The bracket left holding nearly every value, or nearly none.
-        SeriesCase{"SpreadShrinking", 512, 0.0, 0, false, 0.9},
-        SeriesCase{"SpreadGrowing", 512, 0.0, 0, false, 1.1},
-        SeriesCase{"CountsBetweenBlocks", 13, 0.05, 0, false, 1.01}),
+        SeriesCase {"SpreadShrinking", 512, 0.0, 0, false, 0.9}, SeriesCase {"SpreadGrowing", 512, 0.0, 0, false, 1.1},
+        SeriesCase {"CountsBetweenBlocks", 13, 0.05, 0, false, 1.01}),
     test::namedBy([](const SeriesCase& c) { return c.name; }));
 
 } // namespace

@@ -46,7 +46,7 @@ TEST_P(PowerSpectrum, MatchesAPlainDftAndLeavesTheSamples)
 {
     const std::size_t n = GetParam();
     RealFourierPlan plan;
-    plan.prepare(2 * n);  // prepared for another length first
+    plan.prepare(2 * n); // prepared for another length first
     plan.prepare(n);
     const std::vector<double> x = randomSamples(n, static_cast<unsigned>(n));
     std::vector<double> samples = x;
@@ -70,7 +70,7 @@ TEST(RealFourierPlan, LongTransformMatchesPlainBinsAndInverts)
     plan.forward(packed.data());
     std::vector<double> power(n / 2 + 1);
     plan.powerSpectrum(x.data(), power.data());
-    for (std::size_t k : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{1000}, n / 8 + 1, n / 4 - 1,
+    for (std::size_t k : {std::size_t {1}, std::size_t {2}, std::size_t {3}, std::size_t {1000}, n / 8 + 1, n / 4 - 1,
              n / 4, n / 2 - 1}) {
         const double re = packed[2 * k], im = packed[2 * k + 1];
         const double expected = plainPower(x, k);

@@ -70,21 +70,22 @@ std::vector<double> neighbours(double x)
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, LogOfHardInputs,
-    testing::Values(HardInputs{"Subnormals", {4.9406564584124654e-324, 1e-320, 1e-310, 2.2250738585072009e-308}},
-        HardInputs{"SmallestNormalsAndTheVoiceMeasuresFloors",
+    testing::Values(HardInputs {"Subnormals", {4.9406564584124654e-324, 1e-320, 1e-310, 2.2250738585072009e-308}},
+        HardInputs {"SmallestNormalsAndTheVoiceMeasuresFloors",
             {std::numeric_limits<double>::min(), 2.2250738585072019e-308, 1e-300, 1e-30}},
-        HardInputs{"PowersOfTwo", {0x1p-1022, 0x1p-600, 0x1p-1, 1.0, 2.0, 1024.0, 0x1p600, 0x1p1023}},
-        HardInputs{"NextToOne", {std::nextafter(1.0, 0.0), std::nextafter(1.0, 2.0), 1 - 1e-12, 1 + 1e-12,
-                                    1 - 1e-6, 1 + 1e-6, 0.999, 1.001}},
-        HardInputs{"AroundHalfTheSquareRootOfTwo", neighbours(std::numbers::sqrt2 / 2)},
-        HardInputs{"AroundTheSquareRootOfTwo", neighbours(std::numbers::sqrt2)},
-        HardInputs{"Largest", {std::numeric_limits<double>::max(), 1e300, 1e20}}),
+        HardInputs {"PowersOfTwo", {0x1p-1022, 0x1p-600, 0x1p-1, 1.0, 2.0, 1024.0, 0x1p600, 0x1p1023}},
+        HardInputs {"NextToOne",
+            {std::nextafter(1.0, 0.0), std::nextafter(1.0, 2.0), 1 - 1e-12, 1 + 1e-12, 1 - 1e-6, 1 + 1e-6, 0.999,
+                1.001}},
+        HardInputs {"AroundHalfTheSquareRootOfTwo", neighbours(std::numbers::sqrt2 / 2)},
+        HardInputs {"AroundTheSquareRootOfTwo", neighbours(std::numbers::sqrt2)},
+        HardInputs {"Largest", {std::numeric_limits<double>::max(), 1e300, 1e20}}),
     test::namedBy([](const HardInputs& c) { return c.name; }));
 
 TEST(VectorLog, SpecialValuesAmongNormalOnes)
 {
-    const std::vector<double> got = logsOf({3.0, 0.0, -0.0, kInfinity, -1.0, -kInfinity,
-        std::numeric_limits<double>::quiet_NaN(), 3.0});
+    const std::vector<double> got
+        = logsOf({3.0, 0.0, -0.0, kInfinity, -1.0, -kInfinity, std::numeric_limits<double>::quiet_NaN(), 3.0});
     EXPECT_EQ(got[1], -kInfinity);
     EXPECT_EQ(got[2], -kInfinity);
     EXPECT_EQ(got[3], kInfinity);
@@ -120,14 +121,13 @@ TEST(VectorLog, TheBaselineVersionGivesTheSameBits)
     std::mt19937_64 random(5);
     std::vector<double> x(4099);
     for (double& v : x)
-        v = std::bit_cast<double>(random() >> 1);  // every positive double, subnormals and NaN included
+        v = std::bit_cast<double>(random() >> 1); // every positive double, subnormals and NaN included
     x[100] = 0.0;
     std::vector<double> best(x.size()), baseline(x.size());
     naturalLogs(x.data(), best.data(), x.size());
     naturalLogsOnBaseline(x.data(), baseline.data(), x.size());
     for (std::size_t i = 0; i < x.size(); ++i) {
-        ASSERT_EQ(std::bit_cast<std::uint64_t>(best[i]), std::bit_cast<std::uint64_t>(baseline[i]))
-            << "ln " << x[i];
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(best[i]), std::bit_cast<std::uint64_t>(baseline[i])) << "ln " << x[i];
     }
 }
 
