@@ -39,13 +39,15 @@ struct Counts {
 };
 
 // Counts only, four values per step without branches (the compiler does
-// not turn comparisons counted into integers into vector instructions).
+// not turn comparisons counted into integers into vector instructions);
+// one at a time without Wide.
+template <bool Wide>
 [[gnu::always_inline]] inline Counts countIn(const double* v, std::size_t n, double from, double to)
 {
     FourMasks below = {}, notAbove = {};
     const FourDoubles lower = {from, from, from, from}, upper = {to, to, to, to};
     std::size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
+    for (; Wide && i + 4 <= n; i += 4) {
         const FourDoubles x = loadFour(v + i);
         below -= x < lower;
         notAbove -= x <= upper;
@@ -67,7 +69,7 @@ bool holdsMiddle(Counts counts, std::size_t low, std::size_t high)
 
 // The values of the bracket, into `inside` (resized to n). Blocks of eight
 // with none inside (most of them) are passed over after two comparisons of
-// four; the others are gathered one by one without branches.
+// four (with AVX2); the others are gathered one by one without branches.
 std::size_t gather(const double* v, std::size_t n, double from, double to, std::vector<double>& inside)
 {
     inside.resize(n);
@@ -77,10 +79,10 @@ std::size_t gather(const double* v, std::size_t n, double from, double to, std::
         out[gathered] = v[i];
         gathered += (v[i] >= from) & (v[i] <= to);
     };
-    runVectorised([&]() __attribute__((always_inline)) {
+    runVectorisedWide([&](auto wide) __attribute__((always_inline)) {
         const FourDoubles lower = {from, from, from, from}, upper = {to, to, to, to};
         std::size_t i = 0;
-        for (; i + 8 <= n; i += 8) {
+        for (; decltype(wide)::value && i + 8 <= n; i += 8) {
             const FourDoubles a = loadFour(v + i), b = loadFour(v + i + 4);
             const FourMasks any = ((a >= lower) & (a <= upper)) | ((b >= lower) & (b <= upper));
             if ((any[0] | any[1] | any[2] | any[3]) == 0)
@@ -97,7 +99,8 @@ std::size_t gather(const double* v, std::size_t n, double from, double to, std::
 Counts count(const double* v, std::size_t n, double from, double to)
 {
     Counts counts;
-    runVectorised([&]() __attribute__((always_inline)) { counts = countIn(v, n, from, to); });
+    runVectorisedWide([&](auto wide)
+            __attribute__((always_inline)) { counts = countIn<decltype(wide)::value>(v, n, from, to); });
     return counts;
 }
 

@@ -19,40 +19,54 @@ namespace {
 
 // Fold: the even part stays, the odd part is weighted by sin(pi j / M);
 // returns the odd part's cosine sum, y[1] / 2. Four j at a time (j and
-// M - j, the latter turned round), the sum in four partial sums.
+// M - j, the latter turned round), the sum in four partial sums; without
+// Wide, the same operations one value at a time.
+template <bool Wide>
 [[gnu::always_inline]] inline double fold(const double* l, double* g, const double* sine, const double* cosine,
     std::size_t m)
 {
     double odd = 0.5 * (l[0] - l[m]);
     g[0] = 0.5 * (l[0] + l[m]);
     g[m / 2] = l[m / 2];
-    std::size_t j = 1;
-    if (m >= 16) {
-        FourDoubles odds = {};
-        for (; j + 4 <= m / 2; j += 4) {
-            const FourDoubles low = loadFour(l + j), high = reversed(loadFour(l + m - j - 3));
-            const FourDoubles sum = 0.5 * (low + high);
-            const FourDoubles difference = low - high;
-            const FourDoubles weighted = loadFour(sine + j) * difference;
-            storeFour(g + j, sum - weighted);
-            storeFour(g + m - j - 3, reversed(sum + weighted));
-            odds += loadFour(cosine + j) * difference;
-        }
-        odd += (odds[0] + odds[1]) + (odds[2] + odds[3]);
-    }
-    for (; j < m / 2; ++j) {
+    const auto one = [&](std::size_t j, double& odds) {
         const double sum = 0.5 * (l[j] + l[m - j]);
         const double difference = l[j] - l[m - j];
         g[j] = sum - sine[j] * difference;
         g[m - j] = sum + sine[j] * difference;
-        odd += cosine[j] * difference;
+        odds += cosine[j] * difference;
+    };
+    std::size_t j = 1;
+    if (m >= 16) {
+        FourDoubles odds = {};
+        double oddLanes[4] = {};
+        for (; j + 4 <= m / 2; j += 4) {
+            if constexpr (Wide) {
+                const FourDoubles low = loadFour(l + j), high = reversed(loadFour(l + m - j - 3));
+                const FourDoubles sum = 0.5 * (low + high);
+                const FourDoubles difference = low - high;
+                const FourDoubles weighted = loadFour(sine + j) * difference;
+                storeFour(g + j, sum - weighted);
+                storeFour(g + m - j - 3, reversed(sum + weighted));
+                odds += loadFour(cosine + j) * difference;
+            } else {
+                for (int lane = 0; lane < 4; ++lane)
+                    one(j + lane, oddLanes[lane]);
+            }
+        }
+        if constexpr (!Wide)
+            odds = FourDoubles {oddLanes[0], oddLanes[1], oddLanes[2], oddLanes[3]};
+        odd += (odds[0] + odds[1]) + (odds[2] + odds[3]);
     }
+    for (; j < m / 2; ++j)
+        one(j, odd);
     return odd;
 }
 
 // Even outputs are the real parts; odd outputs add up the imaginary parts
 // (of the transform with exp(-i...), hence the minus), four at a time: the
-// running sums of four within a vector, then the carry from the ones before.
+// running sums of four within a vector, then the carry from the ones before;
+// without Wide, the same additions one value at a time.
+template <bool Wide>
 [[gnu::always_inline]] inline void unfold(const double* g, double odd, double* y, std::size_t m)
 {
     y[0] = 2.0 * g[0];
@@ -61,16 +75,27 @@ namespace {
     std::size_t k = 1;
     if (m >= 16) {
         for (; k + 4 <= m / 2; k += 4) {
-            const FourDoubles a = loadFour(g + 2 * k), b = loadFour(g + 2 * k + 4);
-            const FourDoubles re = __builtin_shufflevector(a, b, 0, 2, 4, 6);
-            const FourDoubles im = __builtin_shufflevector(a, b, 1, 3, 5, 7);
-            const FourDoubles zero = {};
-            const FourDoubles pairs = im + __builtin_shufflevector(zero, im, 0, 4, 5, 6);
-            const FourDoubles running = pairs + __builtin_shufflevector(zero, pairs, 0, 1, 4, 5);
-            const FourDoubles odds = 2.0 * (odd - running);
-            storeFour(y + 2 * k, __builtin_shufflevector(2.0 * re, odds, 0, 4, 1, 5));
-            storeFour(y + 2 * k + 4, __builtin_shufflevector(2.0 * re, odds, 2, 6, 3, 7));
-            odd -= running[3];
+            if constexpr (Wide) {
+                const FourDoubles a = loadFour(g + 2 * k), b = loadFour(g + 2 * k + 4);
+                const FourDoubles re = __builtin_shufflevector(a, b, 0, 2, 4, 6);
+                const FourDoubles im = __builtin_shufflevector(a, b, 1, 3, 5, 7);
+                const FourDoubles zero = {};
+                const FourDoubles pairs = im + __builtin_shufflevector(zero, im, 0, 4, 5, 6);
+                const FourDoubles running = pairs + __builtin_shufflevector(zero, pairs, 0, 1, 4, 5);
+                const FourDoubles odds = 2.0 * (odd - running);
+                storeFour(y + 2 * k, __builtin_shufflevector(2.0 * re, odds, 0, 4, 1, 5));
+                storeFour(y + 2 * k + 4, __builtin_shufflevector(2.0 * re, odds, 2, 6, 3, 7));
+                odd -= running[3];
+            } else {
+                const double* im = g + 2 * k + 1;
+                const double pairs[4] = {im[0] + 0.0, im[2] + im[0], im[4] + im[2], im[6] + im[4]};
+                const double running[4] = {pairs[0] + 0.0, pairs[1] + 0.0, pairs[2] + pairs[0], pairs[3] + pairs[1]};
+                for (int lane = 0; lane < 4; ++lane) {
+                    y[2 * (k + lane)] = 2.0 * g[2 * (k + lane)];
+                    y[2 * (k + lane) + 1] = 2.0 * (odd - running[lane]);
+                }
+                odd -= running[3];
+            }
         }
     }
     for (; k < m / 2; ++k) {
@@ -102,9 +127,10 @@ void CosineTransform::transform(const double* l, double* y)
 {
     double* g = folded_.data();
     double odd = 0;
-    runVectorised([&]() __attribute__((always_inline)) { odd = fold(l, g, sin_.data(), cos_.data(), m_); });
+    runVectorisedWide([&](auto wide)
+            __attribute__((always_inline)) { odd = fold<decltype(wide)::value>(l, g, sin_.data(), cos_.data(), m_); });
     plan_.forward(g);
-    runVectorised([&]() __attribute__((always_inline)) { unfold(g, odd, y, m_); });
+    runVectorisedWide([&](auto wide) __attribute__((always_inline)) { unfold<decltype(wide)::value>(g, odd, y, m_); });
 }
 
 } // namespace tiravel

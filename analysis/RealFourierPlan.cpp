@@ -81,17 +81,21 @@ template <bool Inverse, class T>
 // twiddles, written side by side. Reads the points from the real samples
 // when `interleaved` is given (the even samples as real parts, the odd ones
 // as imaginary parts), from (xr, xi) otherwise; four transforms at a time
-// from 16 points on.
-template <bool Inverse>
+// from 16 points on (when Wide).
+template <bool Inverse, bool Wide>
 [[gnu::always_inline]] inline void firstStage(const double* interleaved, const double* xr, const double* xi, double* yr,
     double* yi, std::size_t count)
 {
     const std::size_t q = count / 4;
-    if (q < 4) {
+    if (!Wide || q < 4) {
+        const auto at = [&](std::size_t i) {
+            if (interleaved == nullptr)
+                return Complex<double> {xr[i], xi[i]};
+            return Complex<double> {interleaved[2 * i], interleaved[2 * i + 1]};
+        };
         for (std::size_t j = 0; j < q; ++j) {
             Complex<double> y[4];
-            fourPoints<Inverse, double>({xr[j], xi[j]}, {xr[j + q], xi[j + q]}, {xr[j + 2 * q], xi[j + 2 * q]},
-                {xr[j + 3 * q], xi[j + 3 * q]}, y);
+            fourPoints<Inverse, double>(at(j), at(j + q), at(j + 2 * q), at(j + 3 * q), y);
             for (int r = 0; r < 4; ++r) {
                 yr[4 * j + r] = y[r].re;
                 yi[4 * j + r] = y[r].im;
@@ -186,10 +190,10 @@ template <bool Inverse>
 // The complex transform of the real samples `interleaved` (even samples as
 // real parts, odd ones as imaginary parts) or, without them, of
 // (re[0], im[0]); returns which pair holds it.
-template <bool Inverse>
+template <bool Inverse, bool Wide>
 [[gnu::always_inline]] inline int complexTransform(const Work& w, const double* interleaved)
 {
-    if (interleaved != nullptr && w.count < 16) {
+    if (interleaved != nullptr && w.count < 4) {
         deinterleave(interleaved, w.re[0], w.im[0], w.count);
         interleaved = nullptr;
     }
@@ -197,7 +201,7 @@ template <bool Inverse>
     std::size_t s = 1, at = 0;
     for (; 4 * s <= w.count; s *= 4) {
         if (s == 1)
-            firstStage<Inverse>(interleaved, w.re[0], w.im[0], w.re[1], w.im[1], w.count);
+            firstStage<Inverse, Wide>(interleaved, w.re[0], w.im[0], w.re[1], w.im[1], w.count);
         else
             radix4Stage<Inverse>(w.re[from], w.im[from], w.re[1 - from], w.im[1 - from], w.count, s, w, at);
         if (s > 1)
@@ -230,14 +234,14 @@ template <class T>
 }
 
 // For 0 < k <= half / 2: one(k, X(k), m, X(m)) with m = half - k, one k at a
-// time for short transforms, or four(k, X, m, X mirrored) with X(k..k+3) and
+// time for short transforms or without Wide, or four(k, X, m, X mirrored) with X(k..k+3) and
 // X(m..m+3), m = half - k - 3, each in the order of its indexes. Where k = m,
 // the caller's second store is the one kept, in both forms.
-template <class One, class Fours>
+template <bool Wide, class One, class Fours>
 [[gnu::always_inline]] inline void untangle(const double* zr, const double* zi, const Work& w, One one, Fours four)
 {
     const std::size_t half = w.count;
-    if (half < 8) {
+    if (!Wide || half < 8) {
         for (std::size_t k = 1; k <= half / 2; ++k) {
             const std::size_t m = half - k;
             Complex<double> x, mirror;
@@ -262,14 +266,15 @@ template <class One, class Fours>
     storeFour(p + 4, __builtin_shufflevector(re, im, 2, 6, 3, 7));
 }
 
+template <bool Wide>
 [[gnu::always_inline]] inline void forward(const Work& w, double* data)
 {
-    const int result = complexTransform<false>(w, data);
+    const int result = complexTransform<false, Wide>(w, data);
     const double* zr = w.re[result];
     const double* zi = w.im[result];
     data[0] = zr[0] + zi[0];
     data[1] = zr[0] - zi[0];
-    untangle(
+    untangle<Wide>(
         zr, zi, w,
         [&](std::size_t k, Complex<double> x, std::size_t m, Complex<double> mirror) {
             data[2 * k] = x.re;
@@ -283,15 +288,16 @@ template <class One, class Fours>
         });
 }
 
+template <bool Wide>
 [[gnu::always_inline]] inline void powerSpectrum(const Work& w, const double* samples, double* __restrict power)
 {
-    const int result = complexTransform<false>(w, samples);
+    const int result = complexTransform<false, Wide>(w, samples);
     const double* zr = w.re[result];
     const double* zi = w.im[result];
     const double dc = zr[0] + zi[0], nyquist = zr[0] - zi[0];
     power[0] = dc * dc;
     power[w.count] = nyquist * nyquist;
-    untangle(
+    untangle<Wide>(
         zr, zi, w,
         [&](std::size_t k, Complex<double> x, std::size_t m, Complex<double> mirror) {
             power[k] = x.re * x.re + x.im * x.im;
@@ -305,6 +311,7 @@ template <class One, class Fours>
 
 // The inverse of forward: the packed half spectrum back to Z, the
 // transform of the even and odd samples, then Z inverted.
+template <bool Wide>
 [[gnu::always_inline]] inline void inverse(const Work& w, double* data)
 {
     const std::size_t half = w.count;
@@ -325,7 +332,7 @@ template <class One, class Fours>
         zr[m] = er + oi;
         zi[m] = -(ei - orr);
     }
-    const int result = complexTransform<true>(w, nullptr);
+    const int result = complexTransform<true, Wide>(w, nullptr);
     const double* __restrict yr = w.re[result];
     const double* __restrict yi = w.im[result];
     for (std::size_t j = 0; j < half; ++j) {
@@ -336,14 +343,15 @@ template <class One, class Fours>
 
 constexpr int kForward = 0, kInverse = 1, kPower = 2;
 
+template <bool Wide>
 [[gnu::always_inline]] inline void runJob(const Work& w, int job, const double* in, double* out)
 {
     if (job == kForward)
-        forward(w, out);
+        forward<Wide>(w, out);
     else if (job == kInverse)
-        inverse(w, out);
+        inverse<Wide>(w, out);
     else
-        powerSpectrum(w, in, out);
+        powerSpectrum<Wide>(w, in, out);
 }
 
 } // namespace
@@ -392,7 +400,8 @@ void RealFourierPlan::run(int job, const double* in, double* out)
     Tables& t = tables_;
     const Work w {n_ / 2, {t.re[0].data(), t.re[1].data()}, {t.im[0].data(), t.im[1].data()}, t.w1Re.data(),
         t.w1Im.data(), t.w2Re.data(), t.w2Im.data(), t.w3Re.data(), t.w3Im.data(), t.splitRe.data(), t.splitIm.data()};
-    runVectorised([&]() __attribute__((always_inline)) { runJob(w, job, in, out); });
+    runVectorisedWide([&](auto wide)
+            __attribute__((always_inline)) { runJob<decltype(wide)::value>(w, job, in, out); });
 }
 
 void RealFourierPlan::forward(double* data)

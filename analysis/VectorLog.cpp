@@ -68,8 +68,9 @@ constexpr double kTwoTo52 = 4503599627370496.0;
     return x >= 0.0 ? y : kNaN;
 }
 
-// Whether every x[i] is positive, normal and finite: counted four at a time
-// without branches.
+// Whether every x[i] is positive, normal and finite: four at a time without
+// branches with Wide, one at a time otherwise.
+template <bool Wide>
 [[gnu::always_inline]] inline bool allNormal(const double* x, std::size_t n)
 {
     constexpr double largest = std::numeric_limits<double>::max();
@@ -77,7 +78,7 @@ constexpr double kTwoTo52 = 4503599627370496.0;
     const FourDoubles high = {largest, largest, largest, largest};
     FourMasks outside = {};
     std::size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
+    for (; Wide && i + 4 <= n; i += 4) {
         const FourDoubles v = loadFour(x + i);
         outside |= ~((v >= low) & (v <= high));
     }
@@ -89,9 +90,10 @@ constexpr double kTwoTo52 = 4503599627370496.0;
 
 // The special cases cost a third of the time: arrays without them (those
 // of the voice measures) go without.
+template <bool Wide>
 [[gnu::always_inline]] inline void logsOf(const double* x, double* y, std::size_t n)
 {
-    if (allNormal(x, n)) {
+    if (allNormal<Wide>(x, n)) {
         for (std::size_t i = 0; i < n; ++i)
             y[i] = logOfNormal(x[i]);
     } else {
@@ -104,12 +106,12 @@ constexpr double kTwoTo52 = 4503599627370496.0;
 
 void naturalLogs(const double* x, double* y, std::size_t n)
 {
-    runVectorised([&]() __attribute__((always_inline)) { logsOf(x, y, n); });
+    runVectorisedWide([&](auto wide) __attribute__((always_inline)) { logsOf<decltype(wide)::value>(x, y, n); });
 }
 
 void naturalLogsOnBaseline(const double* x, double* y, std::size_t n)
 {
-    logsOf(x, y, n);
+    logsOf<false>(x, y, n);
 }
 
 } // namespace tiravel

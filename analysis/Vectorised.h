@@ -1,5 +1,7 @@
 #pragma once
 
+#include <type_traits>
+
 namespace tiravel {
 
 // Whether the processor runs AVX2 instructions (asked once).
@@ -28,6 +30,23 @@ void runVectorised(const Kernel& kernel)
     }
 #endif
     kernel();
+}
+
+// The same for kernel(wide), a generic lambda: wide is std::true_type in the
+// AVX2 version, where the shuffles and comparisons of FourDoubles are single
+// instructions, and std::false_type in the baseline one, where the compiler
+// takes them apart value by value through memory: there the kernel does
+// the same arithmetic one value at a time instead (the same numbers).
+template <class Kernel>
+void runVectorisedWide(const Kernel& kernel)
+{
+#if defined(__x86_64__)
+    if (processorHasAvx2()) {
+        runWithAvx2([&]() __attribute__((always_inline)) { kernel(std::true_type {}); });
+        return;
+    }
+#endif
+    kernel(std::false_type {});
 }
 
 } // namespace tiravel
