@@ -6,12 +6,14 @@
 namespace tiravel {
 
 // The median of each of a series of arrays whose medians move little from
-// one to the next (the trend lines of neighbouring cepstrogram frames). One
-// pass counts the values below a bracket around the last median and gathers
-// those inside it; when the middle ranks fall inside, only those few are
-// ordered, otherwise the whole array is, and the bracket widens. Either way
-// the value is the one a full selection gives, exactly: the middle value,
-// or the mean of the two middle values for an even count.
+// one to the next (the trend lines of neighbouring cepstrogram frames). A
+// pass without branches counts the values below and inside a bracket around
+// the last median; when the middle ranks fall inside, a second pass gathers
+// those few and only they are ordered. Otherwise the bracket widens and the
+// values are counted again, a few times, before the whole array is ordered.
+// The bracket narrows while it holds many values. Either way the value is
+// the one a full selection gives, exactly: the middle value, or the mean of
+// the two middle values for an even count.
 class BracketedMedian {
 public:
     // The median of values[0..n-1] (n >= 1, finite); may reorder them.

@@ -1,12 +1,15 @@
 #include "CepstralPeakProminence.h"
 
-#include "DoublePair.h"
+#include "Lanes.h"
 #include "SincInterpolation.h"
+#include "VectorLog.h"
+#include "Vectorised.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
+
 
 namespace tiravel {
 
@@ -24,32 +27,70 @@ constexpr int kTimeSmoothingFrames = 5;    // 10 ms / 2 ms
 constexpr int kQuefrencySmoothingBins = 10; // 1 ms / 0.1 ms
 constexpr double kPeakLowestHz = 60.0, kPeakHighestHz = 330.0;
 
-// Moving average of `window` points centred on each point (one more on the
-// left for an even window), over the points that exist; the points with
-// the whole window run without the clipping.
-void movingAverage(const double* in, double* out, int n, int window)
+// The sum of a[i] b[i], i < n (of a[i] alone without Products), in sixteen
+// interleaved partial sums, four vectors of four, so that the additions do
+// not wait for each other; then four at a time into the first vector.
+template <bool Products>
+[[gnu::always_inline]] inline double sumOf(const double* a, const double* b, int n)
 {
-    const int before = window / 2;
-    const int after = window % 2 == 0 ? before - 1 : before;
+    Lanes partial[4] = {};
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        for (int p = 0; p < 4; ++p)
+            partial[p] += Products ? loadLanes(a + i + 4 * p) * loadLanes(b + i + 4 * p) : loadLanes(a + i + 4 * p);
+    }
+    for (; i + 4 <= n; i += 4)
+        partial[0] += Products ? loadLanes(a + i) * loadLanes(b + i) : loadLanes(a + i);
+    const Lanes total = (partial[0] + partial[1]) + (partial[2] + partial[3]);
+    double sum = (total[0] + total[1]) + (total[2] + total[3]);
+    for (; i < n; ++i)
+        sum += Products ? a[i] * b[i] : a[i];
+    return sum;
+}
+
+[[gnu::always_inline]] inline double sumOf(const double* v, int n)
+{
+    return sumOf<false>(v, nullptr, n);
+}
+
+[[gnu::always_inline]] inline double dotProduct(const double* a, const double* b, int n)
+{
+    return sumOf<true>(a, b, n);
+}
+
+// Moving average of Window points centred on each point (one more on the
+// left for an even window), over the points that exist, times `scale`. The
+// points with the whole window add up sums of neighbouring pairs (`pairs`,
+// n values of work), all the window in one pass, and multiply by the
+// inverse of the count instead of dividing (rounding apart, the same).
+template <int Window>
+[[gnu::always_inline]] inline void movingAverage(const double* __restrict in, double* __restrict out,
+    double* __restrict pairs, int n, double scale)
+{
+    constexpr int before = Window / 2;
+    constexpr int after = Window % 2 == 0 ? before - 1 : before;
     const auto clipped = [&](int i) {
         const int from = std::max(i - before, 0);
         const int to = std::min(i + after, n - 1);
         double sum = 0;
         for (int j = from; j <= to; ++j)
             sum += in[j];
-        out[i] = sum / (to - from + 1);
+        out[i] = sum / (to - from + 1) * scale;
     };
-    int i = 0;
-    for (; i < n && i < before; ++i)
+    const int whole = std::min(before, n);
+    const int end = std::max(n - after, whole);
+    for (int i = 0; i < whole; ++i)
         clipped(i);
-    for (; i < n - after; ++i) {
-        const double* points = in + (i - before);
-        double sum = 0;
-        for (int j = 0; j < window; ++j)
-            sum += points[j];
-        out[i] = sum / window;
+    for (int i = 0; i + 1 < n; ++i)
+        pairs[i] = in[i] + in[i + 1];
+    const double wholeScale = scale / Window;
+    for (int i = whole; i < end; ++i) {
+        double sum = Window % 2 == 1 ? in[i + after] : 0.0;
+        for (int j = 0; j < Window / 2; ++j)
+            sum += pairs[i - before + 2 * j];
+        out[i] = sum * wholeScale;
     }
-    for (; i < n; ++i)
+    for (int i = end; i < n; ++i)
         clipped(i);
 }
 
@@ -116,21 +157,25 @@ void CepstralPeakProminence::resample(const double* x, std::int64_t n, double sa
                 sincWeights(r - static_cast<double>(left), depth, w);
             }
         }
-        for (std::int64_t j = 0; j < outCount; ++j) {
-            const auto ph = static_cast<std::size_t>(j % period);
-            const std::int64_t left = phaseLeft_[ph] + (j / period) * advance;
-            double value;
-            if (left - depth + 1 >= 0 && left + depth <= n - 1) {
-                const double* w = &phaseWeights_[ph * 2 * depth];
-                const double* in = source + (left - depth + 1);
-                value = 0;
-                for (int k = 0; k < 2 * depth; ++k)
-                    value += in[k] * w[k];
-            } else {
-                value = interpolateSinc(source, 0, n - 1, position(j), depth);
+        runVectorised([&]() __attribute__((always_inline)) {
+            // The phase and the whole periods so far, counted rather than
+            // divided out of j.
+            std::size_t ph = 0;
+            std::int64_t periodStart = 0;
+            for (std::int64_t j = 0; j < outCount; ++j, ++ph) {
+                if (ph == static_cast<std::size_t>(period)) {
+                    ph = 0;
+                    periodStart += advance;
+                }
+                const std::int64_t left = phaseLeft_[ph] + periodStart;
+                double value;
+                if (left - depth + 1 >= 0 && left + depth <= n - 1)
+                    value = dotProduct(source + (left - depth + 1), &phaseWeights_[ph * 2 * depth], 2 * depth);
+                else
+                    value = interpolateSinc(source, 0, n - 1, position(j), depth);
+                sound_[static_cast<std::size_t>(j)] = value;
             }
-            sound_[static_cast<std::size_t>(j)] = value;
-        }
+        });
     } else {
         for (std::int64_t j = 0; j < outCount; ++j)
             sound_[static_cast<std::size_t>(j)] = interpolateSinc(source, 0, n - 1, position(j), depth);
@@ -173,6 +218,10 @@ double CepstralPeakProminence::measure(const double* x, std::int64_t n, double s
     logPower_.resize(kQuefrencies);
     row_.resize(kQuefrencies);
     smoothed_.resize(kQuefrencies);
+    pairs_.resize(kQuefrencies);
+    decibels_.resize(kQuefrencies);
+    work_.resize(kQuefrencies - 1);
+    candidates_.resize(kQuefrencies);
     constexpr int reach = kTimeSmoothingFrames / 2;
     bool anySound = false;
     double sum = 0;
@@ -201,41 +250,41 @@ double* CepstralPeakProminence::cepstrumRow(std::int64_t frame)
 bool CepstralPeakProminence::powerCepstrum(std::int64_t first, int windowSamples, double* row)
 {
     const auto m = static_cast<std::int64_t>(sound_.size());
-    double* buffer = fftBuffer_.data();
-    // The samples inside the sound, zeros outside (which leave the sum as
-    // it is).
+    double* __restrict buffer = fftBuffer_.data();
+    const double* __restrict window = window_.data();
+    // The samples inside the sound, zeros outside (which add nothing to the
+    // mean), read where they are.
     const auto inFrom = static_cast<int>(std::clamp<std::int64_t>(-first, 0, windowSamples));
     const auto inTo = static_cast<int>(std::clamp<std::int64_t>(m - first, inFrom, windowSamples));
-    std::fill(buffer, buffer + inFrom, 0.0);
-    std::fill(buffer + inTo, buffer + windowSamples, 0.0);
-    double mean = 0;
-    for (int i = inFrom; i < inTo; ++i) {
-        buffer[i] = sound_[static_cast<std::size_t>(first + i)];
-        mean += buffer[i];
-    }
-    mean /= windowSamples;
-    for (int i = 0; i < windowSamples; ++i)
-        buffer[i] = (buffer[i] - mean) * window_[static_cast<std::size_t>(i)];
-    std::fill(buffer + windowSamples, buffer + kFftSize, 0.0);
-    fft_.forward(buffer);
+    const double* __restrict inside = sound_.data() + std::min(first + inFrom, m);
+    runVectorised([&]() __attribute__((always_inline)) {
+        const double mean = sumOf(inside, inTo - inFrom) / windowSamples;
+        for (int i = 0; i < inFrom; ++i)
+            buffer[i] = -mean * window[i];
+        for (int i = inFrom; i < inTo; ++i)
+            buffer[i] = (inside[i - inFrom] - mean) * window[i];
+        for (int i = inTo; i < windowSamples; ++i)
+            buffer[i] = -mean * window[i];
+        std::fill(buffer + windowSamples, buffer + kFftSize, 0.0);
+    });
+    double* __restrict power = logPower_.data();
+    fft_.powerSpectrum(buffer, power);
     // Natural log of the power spectrum, a real, even sequence: back to
     // quefrencies by the cosine transform of its distinct half.
-    double* logPower = logPower_.data();
-    const double dc = buffer[0] * buffer[0];
-    const double nyquist = buffer[1] * buffer[1];
-    bool anySound = dc > 0 || nyquist > 0;
-    logPower[0] = std::log(dc + 1e-300);
-    logPower[kFftSize / 2] = std::log(nyquist + 1e-300);
-    for (int k = 1; k < kFftSize / 2; ++k) {
-        const double power = buffer[2 * k] * buffer[2 * k] + buffer[2 * k + 1] * buffer[2 * k + 1];
-        anySound = anySound || power > 0;
-        logPower[k] = std::log(power + 1e-300);
-    }
-    cosine_.transform(logPower, buffer);
-    for (int q = 0; q < kQuefrencies; ++q) {
-        const double c = buffer[q] / kFftSize;
-        row[q] = c * c;
-    }
+    bool anySound = false;
+    runVectorised([&]() __attribute__((always_inline)) {
+        anySound = sumOf(power, kQuefrencies) > 0;
+        for (int k = 0; k < kQuefrencies; ++k)
+            power[k] += 1e-300;
+    });
+    naturalLogs(power, power, kQuefrencies);
+    cosine_.transform(power, buffer);
+    runVectorised([&]() __attribute__((always_inline)) {
+        for (int q = 0; q < kQuefrencies; ++q) {
+            const double c = buffer[q] / kFftSize;
+            row[q] = c * c;
+        }
+    });
     return anySound;
 }
 
@@ -246,20 +295,32 @@ double CepstralPeakProminence::smoothedPeakProminence(std::int64_t g, std::int64
     constexpr int reach = kTimeSmoothingFrames / 2;
     const std::int64_t from = std::max<std::int64_t>(g - reach, 0);
     const std::int64_t to = std::min<std::int64_t>(g + reach, frames - 1);
-    std::fill(row_.begin(), row_.end(), 0.0);
-    double* row = row_.data();
-    for (std::int64_t h = from; h <= to; ++h) {
-        const double* source = cepstrumRow(h);
-        int q = 0;
-        for (; q + 1 < kQuefrencies; q += 2)
-            storePair(row + q, loadPair(row + q) + loadPair(source + q));
-        for (; q < kQuefrencies; ++q)
-            row[q] += source[q];
-    }
-    const double count = static_cast<double>(to - from + 1);
-    for (double& v : row_)
-        v /= count;
-    movingAverage(row_.data(), smoothed_.data(), kQuefrencies, kQuefrencySmoothingBins);
+    double* __restrict row = row_.data();
+    double* __restrict smoothed = smoothed_.data();
+    double* __restrict pairs = pairs_.data();
+    const double* __restrict firstRow = cepstrumRow(from);
+    const std::int64_t count = to - from + 1;
+    runVectorised([&]() __attribute__((always_inline)) {
+        if (count == kTimeSmoothingFrames) {
+            const double* __restrict r0 = cepstrumRow(from);
+            const double* __restrict r1 = cepstrumRow(from + 1);
+            const double* __restrict r2 = cepstrumRow(from + 2);
+            const double* __restrict r3 = cepstrumRow(from + 3);
+            const double* __restrict r4 = cepstrumRow(from + 4);
+            for (int q = 0; q < kQuefrencies; ++q)
+                row[q] = r0[q] + r1[q] + r2[q] + r3[q] + r4[q];
+        } else {
+            std::copy(firstRow, firstRow + kQuefrencies, row);
+            for (std::int64_t h = from + 1; h <= to; ++h) {
+                const double* __restrict source = cepstrumRow(h);
+                for (int q = 0; q < kQuefrencies; ++q)
+                    row[q] += source[q];
+            }
+        }
+        // The sum over the frames, averaged with the quefrencies.
+        const double frameScale = 1.0 / static_cast<double>(count);
+        movingAverage<kQuefrencySmoothingBins>(row, smoothed, pairs, kQuefrencies, frameScale);
+    });
     return framePeakProminence(smoothed_.data());
 }
 
@@ -267,47 +328,77 @@ double CepstralPeakProminence::smoothedPeakProminence(std::int64_t g, std::int64
 // quefrency.
 double CepstralPeakProminence::framePeakProminence(const double* power)
 {
-    decibels_.resize(kQuefrencies);
-    for (int q = 0; q < kQuefrencies; ++q)
-        decibels_[static_cast<std::size_t>(q)] = 10.0 * std::log10(power[q] + 1e-30);
-    const double* db = decibels_.data();
+    // 10 log10(p) as (10 / ln 10) ln p.
+    constexpr double decibelsPerNeper = 10.0 / std::numbers::ln10;
+    double* __restrict decibels = decibels_.data();
+    runVectorised([&]() __attribute__((always_inline)) {
+        for (int q = 0; q < kQuefrencies; ++q)
+            decibels[q] = power[q] + 1e-30;
+    });
+    naturalLogs(decibels, decibels, kQuefrencies);
+    const double* db = decibels;
 
     // Trend line, Theil's incomplete method: the median slope of the pairs
     // half the range apart, then the median intercept.
-    const int fitFirst = 1;
-    const int fitLast = kQuefrencies - 1;
-    const int points = fitLast - fitFirst + 1;
-    const int half = points / 2;
-    const int offset = points - half;
-    work_.resize(static_cast<std::size_t>(points));
-    for (int i = 0; i < half; ++i) {
-        const int a = fitFirst + i, b = fitFirst + i + offset;
-        work_[static_cast<std::size_t>(i)] = (db[b] - db[a]) / ((b - a) * kQuefrencyStep);
-    }
-    const double slope = slopeMedian_(work_.data(), static_cast<std::size_t>(half));
-    for (int i = 0; i < points; ++i)
-        work_[static_cast<std::size_t>(i)] = db[fitFirst + i] - slope * (fitFirst + i) * kQuefrencyStep;
-    const double intercept = interceptMedian_(work_.data(), static_cast<std::size_t>(points));
+    constexpr int fitFirst = 1;
+    constexpr int fitLast = kQuefrencies - 1;
+    constexpr int points = fitLast - fitFirst + 1;
+    constexpr int half = points / 2;
+    constexpr int offset = points - half;
+    double* __restrict work = work_.data();
+    const double perSpan = 1.0 / (offset * kQuefrencyStep);
+    runVectorised([&]() __attribute__((always_inline)) {
+        for (int q = 0; q < kQuefrencies; ++q)
+            decibels[q] *= decibelsPerNeper;
+        for (int i = 0; i < half; ++i)
+            work[i] = (db[fitFirst + i + offset] - db[fitFirst + i]) * perSpan;
+    });
+    const double slope = slopeMedian_(work, static_cast<std::size_t>(half));
+    runVectorised([&]() __attribute__((always_inline)) {
+        for (int i = 0; i < points; ++i)
+            work[i] = db[fitFirst + i] - slope * (fitFirst + i) * kQuefrencyStep;
+    });
+    const double intercept = interceptMedian_(work, static_cast<std::size_t>(points));
 
     // Peak: the highest local maximum (parabolic interpolation) or window end.
     const int first = static_cast<int>(std::ceil(1.0 / kPeakHighestHz / kQuefrencyStep));
     const int last = static_cast<int>(std::floor(1.0 / kPeakLowestHz / kQuefrencyStep));
+    // Each quefrency's interpolated maximum, or -inf where there is none,
+    // side by side; then the first highest, as a scan in order would keep it.
+    double* __restrict candidates = candidates_.data();
+    const auto interpolation = [db](int i, double& dy, double& d2y) {
+        dy = 0.5 * (db[i + 1] - db[i - 1]);
+        d2y = 2 * db[i] - db[i - 1] - db[i + 1];
+    };
+    runVectorised([&]() __attribute__((always_inline)) {
+        for (int i = first; i <= last; ++i) {
+            double dy, d2y;
+            interpolation(i, dy, d2y);
+            const bool maximum = (db[i] > db[i - 1]) & (db[i] >= db[i + 1]);
+            const double flat = d2y != 0 ? d2y : 1.0;
+            const double value = d2y != 0 ? db[i] + 0.5 * dy * dy / flat : db[i];
+            candidates[i - first] = maximum ? value : -std::numeric_limits<double>::infinity();
+        }
+    });
     double peak = db[first];
-    double where = first;
+    int best = first;
     if (db[last] > peak) {
         peak = db[last];
-        where = last;
+        best = last;
     }
+    bool interpolated = false;
     for (int i = first; i <= last; ++i) {
-        if (i < 1 || i + 1 >= kQuefrencies || !(db[i] > db[i - 1] && db[i] >= db[i + 1]))
-            continue;
-        const double dy = 0.5 * (db[i + 1] - db[i - 1]);
-        const double d2y = 2 * db[i] - db[i - 1] - db[i + 1];
-        const double value = d2y != 0 ? db[i] + 0.5 * dy * dy / d2y : db[i];
-        if (value > peak) {
-            peak = value;
-            where = d2y != 0 ? i + dy / d2y : i;
+        if (candidates[i - first] > peak) {
+            peak = candidates[i - first];
+            best = i;
+            interpolated = true;
         }
+    }
+    double where = best;
+    if (interpolated) {
+        double dy, d2y;
+        interpolation(best, dy, d2y);
+        where = d2y != 0 ? best + dy / d2y : best;
     }
     const double quefrency = std::clamp(where * kQuefrencyStep, 1.0 / kPeakHighestHz, 1.0 / kPeakLowestHz);
     return peak - (intercept + slope * quefrency);

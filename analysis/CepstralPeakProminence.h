@@ -51,12 +51,14 @@ private:
     std::vector<double> cepstra_;     // the last 5 frames of the power cepstrogram, frame x quefrency
     std::vector<double> row_;         // one smoothed frame
     std::vector<double> smoothed_;    // the same after quefrency smoothing
+    std::vector<double> pairs_;       // sums of neighbouring quefrencies, for that smoothing
     std::vector<double> decibels_;
     std::vector<double> work_;        // slopes and residuals of the line fit
+    std::vector<double> candidates_;  // the interpolated maxima of the peak's range
     BracketedMedian slopeMedian_;     // of neighbouring frames, near each other
     BracketedMedian interceptMedian_;
     std::vector<double> fftBuffer_;
-    std::vector<double> logPower_;    // one frame's, bins 0..512
+    std::vector<double> logPower_; // one frame's power spectrum, bins 0..512, then its log
 };
 
 } // namespace tiravel

@@ -1,9 +1,110 @@
 #include "CosineTransform.h"
 
+#include "Lanes.h"
+#include "Vectorised.h"
+
 #include <cmath>
 #include <numbers>
 
+
 namespace tiravel {
+
+namespace {
+
+[[gnu::always_inline]] inline Lanes reversed(Lanes v)
+{
+    return __builtin_shufflevector(v, v, 3, 2, 1, 0);
+}
+
+// Fold: the even part stays, the odd part is weighted by sin(pi j / M);
+// returns the odd part's cosine sum, y[1] / 2. Four j at a time (j and
+// M - j, the latter turned round), the sum in four partial sums; without
+// Wide, the same operations one value at a time.
+template <bool Wide>
+[[gnu::always_inline]] inline double fold(const double* l, double* g, const double* sine, const double* cosine,
+    std::size_t m)
+{
+    double odd = 0.5 * (l[0] - l[m]);
+    g[0] = 0.5 * (l[0] + l[m]);
+    g[m / 2] = l[m / 2];
+    const auto one = [&](std::size_t j, double& odds) {
+        const double sum = 0.5 * (l[j] + l[m - j]);
+        const double difference = l[j] - l[m - j];
+        g[j] = sum - sine[j] * difference;
+        g[m - j] = sum + sine[j] * difference;
+        odds += cosine[j] * difference;
+    };
+    std::size_t j = 1;
+    if (m >= 16) {
+        Lanes odds = {};
+        double oddLanes[4] = {};
+        for (; j + 4 <= m / 2; j += 4) {
+            if constexpr (Wide) {
+                const Lanes low = loadLanes(l + j), high = reversed(loadLanes(l + m - j - 3));
+                const Lanes sum = 0.5 * (low + high);
+                const Lanes difference = low - high;
+                const Lanes weighted = loadLanes(sine + j) * difference;
+                storeLanes(g + j, sum - weighted);
+                storeLanes(g + m - j - 3, reversed(sum + weighted));
+                odds += loadLanes(cosine + j) * difference;
+            } else {
+                for (int lane = 0; lane < 4; ++lane)
+                    one(j + lane, oddLanes[lane]);
+            }
+        }
+        if constexpr (!Wide)
+            odds = Lanes {oddLanes[0], oddLanes[1], oddLanes[2], oddLanes[3]};
+        odd += (odds[0] + odds[1]) + (odds[2] + odds[3]);
+    }
+    for (; j < m / 2; ++j)
+        one(j, odd);
+    return odd;
+}
+
+// Even outputs are the real parts; odd outputs add up the imaginary parts
+// (of the transform with exp(-i...), hence the minus), four at a time: the
+// running sums of four within a vector, then the carry from the ones before;
+// without Wide, the same additions one value at a time.
+template <bool Wide>
+[[gnu::always_inline]] inline void unfold(const double* g, double odd, double* y, std::size_t m)
+{
+    y[0] = 2.0 * g[0];
+    y[m] = 2.0 * g[1];
+    y[1] = 2.0 * odd;
+    std::size_t k = 1;
+    if (m >= 16) {
+        for (; k + 4 <= m / 2; k += 4) {
+            if constexpr (Wide) {
+                const Lanes a = loadLanes(g + 2 * k), b = loadLanes(g + 2 * k + 4);
+                const Lanes re = __builtin_shufflevector(a, b, 0, 2, 4, 6);
+                const Lanes im = __builtin_shufflevector(a, b, 1, 3, 5, 7);
+                const Lanes zero = {};
+                const Lanes pairs = im + __builtin_shufflevector(zero, im, 0, 4, 5, 6);
+                const Lanes running = pairs + __builtin_shufflevector(zero, pairs, 0, 1, 4, 5);
+                const Lanes odds = 2.0 * (odd - running);
+                storeLanes(y + 2 * k, __builtin_shufflevector(2.0 * re, odds, 0, 4, 1, 5));
+                storeLanes(y + 2 * k + 4, __builtin_shufflevector(2.0 * re, odds, 2, 6, 3, 7));
+                odd -= running[3];
+            } else {
+                const double* im = g + 2 * k + 1;
+                const double pairs[4] = {im[0] + 0.0, im[2] + im[0], im[4] + im[2], im[6] + im[4]};
+                const double running[4] = {pairs[0] + 0.0, pairs[1] + 0.0, pairs[2] + pairs[0], pairs[3] + pairs[1]};
+                for (int lane = 0; lane < 4; ++lane) {
+                    y[2 * (k + lane)] = 2.0 * g[2 * (k + lane)];
+                    y[2 * (k + lane) + 1] = 2.0 * (odd - running[lane]);
+                }
+                odd -= running[3];
+            }
+        }
+    }
+    for (; k < m / 2; ++k) {
+        y[2 * k] = 2.0 * g[2 * k];
+        odd -= g[2 * k + 1];
+        y[2 * k + 1] = 2.0 * odd;
+    }
+}
+
+} // namespace
 
 void CosineTransform::prepare(std::size_t m)
 {
@@ -23,32 +124,12 @@ void CosineTransform::prepare(std::size_t m)
 
 void CosineTransform::transform(const double* l, double* y)
 {
-    const std::size_t m = m_;
     double* g = folded_.data();
-    // Fold: the even part stays, the odd part is weighted by sin(pi j / M);
-    // the odd part's cosine sum is y[1].
-    double odd = 0.5 * (l[0] - l[m]);
-    g[0] = 0.5 * (l[0] + l[m]);
-    g[m / 2] = l[m / 2];
-    for (std::size_t j = 1; j < m / 2; ++j) {
-        const double sum = 0.5 * (l[j] + l[m - j]);
-        const double difference = l[j] - l[m - j];
-        g[j] = sum - sin_[j] * difference;
-        g[m - j] = sum + sin_[j] * difference;
-        odd += cos_[j] * difference;
-    }
+    double odd = 0;
+    runVectorisedWide([&](auto wide)
+            __attribute__((always_inline)) { odd = fold<decltype(wide)::value>(l, g, sin_.data(), cos_.data(), m_); });
     plan_.forward(g);
-    // Even outputs are the real parts; odd outputs add up the imaginary
-    // parts (of the transform with exp(-i...), hence the minus). Half of y
-    // so far.
-    y[0] = 2.0 * g[0];
-    y[m] = 2.0 * g[1];
-    y[1] = 2.0 * odd;
-    for (std::size_t k = 1; k < m / 2; ++k) {
-        y[2 * k] = 2.0 * g[2 * k];
-        odd -= g[2 * k + 1];
-        y[2 * k + 1] = 2.0 * odd;
-    }
+    runVectorisedWide([&](auto wide) __attribute__((always_inline)) { unfold<decltype(wide)::value>(g, odd, y, m_); });
 }
 
 } // namespace tiravel

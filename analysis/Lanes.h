@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 
 namespace tiravel {
@@ -13,6 +14,8 @@ namespace tiravel {
 // value: their sources are compiled with -Wno-psabi (CMakeLists.txt).
 using Lanes = double __attribute__((vector_size(32)));
 using LaneIndexes = long long __attribute__((vector_size(32))); // for __builtin_shuffle
+// Comparing two Lanes gives LaneMasks: -1 where true, 0 where false.
+using LaneMasks = std::int64_t __attribute__((vector_size(32)));
 constexpr int kLanes = 4;
 
 [[gnu::always_inline]] inline Lanes loadLanes(const double* p)

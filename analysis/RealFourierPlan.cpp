@@ -1,137 +1,419 @@
 #include "RealFourierPlan.h"
 
-#include "DoublePair.h"
+#include "Lanes.h"
+#include "Vectorised.h"
 
 #include <cmath>
 #include <numbers>
-#include <utility>
 
 namespace tiravel {
 
-void RealFourierPlan::prepare(std::size_t n)
+namespace {
+
+// What the kernels read and write: the plan's arrays as plain pointers.
+struct Work {
+    std::size_t count; // complex points, n / 2
+    double* re[2];
+    double* im[2];
+    const double *w1Re, *w1Im, *w2Re, *w2Im, *w3Re, *w3Im;
+    const double *splitRe, *splitIm;
+};
+
+// Element i of a, b, c, d at p[4 i], p[4 i + 1], p[4 i + 2], p[4 i + 3].
+[[gnu::always_inline]] inline void storeTransposed(double* p, Lanes a, Lanes b, Lanes c, Lanes d)
 {
-    if (n == n_)
+    const Lanes ab02 = __builtin_shufflevector(a, b, 0, 4, 2, 6);
+    const Lanes ab13 = __builtin_shufflevector(a, b, 1, 5, 3, 7);
+    const Lanes cd02 = __builtin_shufflevector(c, d, 0, 4, 2, 6);
+    const Lanes cd13 = __builtin_shufflevector(c, d, 1, 5, 3, 7);
+    storeLanes(p, __builtin_shufflevector(ab02, cd02, 0, 1, 4, 5));
+    storeLanes(p + 4, __builtin_shufflevector(ab13, cd13, 0, 1, 4, 5));
+    storeLanes(p + 8, __builtin_shufflevector(ab02, cd02, 2, 3, 6, 7));
+    storeLanes(p + 12, __builtin_shufflevector(ab13, cd13, 2, 3, 6, 7));
+}
+
+[[gnu::always_inline]] inline Lanes reversed(Lanes v)
+{
+    return __builtin_shufflevector(v, v, 3, 2, 1, 0);
+}
+
+// Complex numbers of the kernels: one, or four side by side.
+template <class T>
+struct Complex {
+    T re, im;
+};
+
+// w times a, or the conjugate of w times a for the inverse transform.
+template <bool Inverse, class T>
+[[gnu::always_inline]] inline Complex<T> rotated(Complex<T> a, T wr, T wi)
+{
+    if constexpr (Inverse)
+        return {a.re * wr + a.im * wi, a.im * wr - a.re * wi};
+    else
+        return {a.re * wr - a.im * wi, a.re * wi + a.im * wr};
+}
+
+// The four-point transform of a0..a3 (forward: exp(-2 pi i / 4) = -i).
+template <bool Inverse, class T>
+[[gnu::always_inline]] inline void fourPoints(Complex<T> a0, Complex<T> a1, Complex<T> a2, Complex<T> a3,
+    Complex<T> (&y)[4])
+{
+    const Complex<T> t0 = {a0.re + a2.re, a0.im + a2.im};
+    const Complex<T> t1 = {a0.re - a2.re, a0.im - a2.im};
+    const Complex<T> t2 = {a1.re + a3.re, a1.im + a3.im};
+    const Complex<T> t3 = {a1.re - a3.re, a1.im - a3.im};
+    y[0] = {t0.re + t2.re, t0.im + t2.im};
+    y[2] = {t0.re - t2.re, t0.im - t2.im};
+    // t1 -/+ i t3
+    if constexpr (Inverse) {
+        y[1] = {t1.re - t3.im, t1.im + t3.re};
+        y[3] = {t1.re + t3.im, t1.im - t3.re};
+    } else {
+        y[1] = {t1.re + t3.im, t1.im - t3.re};
+        y[3] = {t1.re - t3.im, t1.im + t3.re};
+    }
+}
+
+// The first radix-4 stage (s = 1): four-point transforms without
+// twiddles, written side by side. Reads the points from the real samples
+// when `interleaved` is given (the even samples as real parts, the odd ones
+// as imaginary parts), from (xr, xi) otherwise; four transforms at a time
+// from 16 points on (when Wide).
+template <bool Inverse, bool Wide>
+[[gnu::always_inline]] inline void firstStage(const double* interleaved, const double* xr, const double* xi, double* yr,
+    double* yi, std::size_t count)
+{
+    const std::size_t q = count / 4;
+    if (!Wide || q < 4) {
+        const auto at = [&](std::size_t i) {
+            if (interleaved == nullptr)
+                return Complex<double> {xr[i], xi[i]};
+            return Complex<double> {interleaved[2 * i], interleaved[2 * i + 1]};
+        };
+        for (std::size_t j = 0; j < q; ++j) {
+            Complex<double> y[4];
+            fourPoints<Inverse, double>(at(j), at(j + q), at(j + 2 * q), at(j + 3 * q), y);
+            for (int r = 0; r < 4; ++r) {
+                yr[4 * j + r] = y[r].re;
+                yi[4 * j + r] = y[r].im;
+            }
+        }
         return;
-    n_ = n;
-    cos_.resize(n / 2);
-    sin_.resize(n / 2);
-    for (std::size_t k = 0; k < n / 2; ++k) {
-        const double angle = 2 * std::numbers::pi * static_cast<double>(k) / static_cast<double>(n);
-        cos_[k] = std::cos(angle);
-        sin_[k] = std::sin(angle);
     }
-    const std::size_t count = n / 2;
-    swaps_.clear();
-    for (std::size_t i = 1, j = 0; i < count; ++i) {
-        std::size_t bit = count >> 1;
-        for (; j & bit; bit >>= 1)
-            j ^= bit;
-        j ^= bit;
-        if (i < j) {
-            swaps_.push_back(static_cast<std::uint32_t>(i));
-            swaps_.push_back(static_cast<std::uint32_t>(j));
-        }
-    }
-    stageCos_.resize(count);
-    stageSin_.resize(count);
-    for (std::size_t half = 1; half < count; half *= 2) {
-        const std::size_t stride = n / (2 * half);
-        for (std::size_t j = 0; j < half; ++j) {
-            stageCos_[half - 1 + j] = cos_[j * stride];
-            stageSin_[half - 1 + j] = sin_[j * stride];
-        }
-    }
-}
-
-// Iterative decimation in time on interleaved (re, im) pairs; short stages
-// run butterfly by butterfly across the blocks, so that each twiddle is read
-// once.
-void RealFourierPlan::complexTransform(double* data, bool inverse) const
-{
-    const std::size_t count = n_ / 2;
-    for (std::size_t s = 0; s < swaps_.size(); s += 2) {
-        const std::size_t i = swaps_[s], j = swaps_[s + 1];
-        std::swap(data[2 * i], data[2 * j]);
-        std::swap(data[2 * i + 1], data[2 * j + 1]);
-    }
-    const double sign = inverse ? 1.0 : -1.0;
-    // t = w b, then a + t and a - t, on (re, im) pairs: re of t is
-    // wr br + wi (-bi), the same number as wr br - wi bi.
-    const auto butterfly = [](double* a, double* b, double wr, double wi) {
-        const DoublePair bSwapped = {-b[1], b[0]};
-        const DoublePair t = DoublePair{wr, wr} * loadPair(b) + DoublePair{wi, wi} * bSwapped;
-        const DoublePair av = loadPair(a);
-        storePair(b, av - t);
-        storePair(a, av + t);
+    const auto point = [&](std::size_t i) {
+        if (interleaved == nullptr)
+            return Complex<Lanes> {loadLanes(xr + i), loadLanes(xi + i)};
+        const Lanes a = loadLanes(interleaved + 2 * i), b = loadLanes(interleaved + 2 * i + 4);
+        return Complex<Lanes> {__builtin_shufflevector(a, b, 0, 2, 4, 6), __builtin_shufflevector(a, b, 1, 3, 5, 7)};
     };
-    for (std::size_t half = 1; half < count; half *= 2) {
-        const double* wrs = &stageCos_[half - 1];
-        const double* wis = &stageSin_[half - 1];
-        if (half < 8) {
-            for (std::size_t j = 0; j < half; ++j) {
-                const double wr = wrs[j], wi = sign * wis[j];
-                for (std::size_t start = 0; start < count; start += 2 * half)
-                    butterfly(data + 2 * (start + j), data + 2 * (start + j + half), wr, wi);
-            }
-        } else {
-            for (std::size_t start = 0; start < count; start += 2 * half) {
-                double* a = data + 2 * start;
-                double* b = a + 2 * half;
-                for (std::size_t j = 0; j < half; ++j)
-                    butterfly(a + 2 * j, b + 2 * j, wrs[j], sign * wis[j]);
+    for (std::size_t j = 0; j < q; j += 4) {
+        Complex<Lanes> y[4];
+        fourPoints<Inverse, Lanes>(point(j), point(j + q), point(j + 2 * q), point(j + 3 * q), y);
+        storeTransposed(yr + 4 * j, y[0].re, y[1].re, y[2].re, y[3].re);
+        storeTransposed(yi + 4 * j, y[0].im, y[1].im, y[2].im, y[3].im);
+    }
+}
+
+// A radix-4 stage: from count / s transforms of s points each (s done),
+// count / (4 s) of 4 s points. Output j = b s + k of input group r
+// (x[j + r count / 4]) goes to b 4 s + k + r s, after its twiddle w^(r k);
+// four k at a time (s >= 4).
+template <bool Inverse>
+[[gnu::always_inline]] inline void radix4Stage(const double* xr, const double* xi, double* yr, double* yi,
+    std::size_t count, std::size_t s, const Work& w, std::size_t at)
+{
+    const std::size_t q = count / 4;
+    const auto point = [&](const double* re, const double* im, std::size_t i) {
+        return Complex<Lanes> {loadLanes(re + i), loadLanes(im + i)};
+    };
+    for (std::size_t b = 0; b < q / s; ++b) {
+        const double* ar = xr + b * s;
+        const double* ai = xi + b * s;
+        double* outR = yr + 4 * b * s;
+        double* outI = yi + 4 * b * s;
+        for (std::size_t k = 0; k < s; k += 4) {
+            const std::size_t t = at + k;
+            Complex<Lanes> y[4];
+            fourPoints<Inverse, Lanes>(point(ar, ai, k),
+                rotated<Inverse>(point(ar, ai, k + q), loadLanes(w.w1Re + t), loadLanes(w.w1Im + t)),
+                rotated<Inverse>(point(ar, ai, k + 2 * q), loadLanes(w.w2Re + t), loadLanes(w.w2Im + t)),
+                rotated<Inverse>(point(ar, ai, k + 3 * q), loadLanes(w.w3Re + t), loadLanes(w.w3Im + t)), y);
+            for (std::size_t r = 0; r < 4; ++r) {
+                storeLanes(outR + k + r * s, y[r].re);
+                storeLanes(outI + k + r * s, y[r].im);
             }
         }
     }
 }
 
-void RealFourierPlan::forward(double* data) const
+// The last stage of an odd power of two: two transforms of s = count / 2
+// points into one, y(j) = x(j) + w^j x(j + s), y(j + s) = x(j) - w^j x(j + s).
+template <bool Inverse>
+[[gnu::always_inline]] inline void radix2Stage(const double* xr, const double* xi, double* yr, double* yi,
+    std::size_t count, const Work& w, std::size_t at)
 {
-    const std::size_t half = n_ / 2;
-    complexTransform(data, false);
-    const double r0 = data[0];
-    const double i0 = data[1];
-    data[0] = r0 + i0;
-    data[1] = r0 - i0;
-    for (std::size_t k = 1; k <= half / 2; ++k) {
-        const std::size_t m = half - k;
-        const double zr = data[2 * k], zi = data[2 * k + 1];
-        const double cr = data[2 * m], ci = -data[2 * m + 1];
-        const double er = 0.5 * (zr + cr), ei = 0.5 * (zi + ci);
-        const double orr = 0.5 * (zi - ci), oi = -0.5 * (zr - cr);
-        const double wr = cos_[k], wi = -sin_[k];
-        const double tr = wr * orr - wi * oi, ti = wr * oi + wi * orr;
-        data[2 * k] = er + tr;
-        data[2 * k + 1] = ei + ti;
-        if (m != k) {
-            data[2 * m] = er - tr;
-            data[2 * m + 1] = -(ei - ti);
+    const std::size_t s = count / 2;
+    if (s < 4) {
+        for (std::size_t j = 0; j < s; ++j) {
+            const Complex<double> b = rotated<Inverse, double>({xr[j + s], xi[j + s]}, w.w1Re[at + j], w.w1Im[at + j]);
+            yr[j] = xr[j] + b.re;
+            yi[j] = xi[j] + b.im;
+            yr[j + s] = xr[j] - b.re;
+            yi[j + s] = xi[j] - b.im;
         }
+        return;
+    }
+    for (std::size_t j = 0; j < s; j += 4) {
+        const Complex<Lanes> b = rotated<Inverse, Lanes>({loadLanes(xr + j + s), loadLanes(xi + j + s)},
+            loadLanes(w.w1Re + at + j), loadLanes(w.w1Im + at + j));
+        const Lanes ar = loadLanes(xr + j), ai = loadLanes(xi + j);
+        storeLanes(yr + j, ar + b.re);
+        storeLanes(yi + j, ai + b.im);
+        storeLanes(yr + j + s, ar - b.re);
+        storeLanes(yi + j + s, ai - b.im);
     }
 }
 
-void RealFourierPlan::inverse(double* data) const
+// Even samples as real parts, odd samples as imaginary parts.
+[[gnu::always_inline]] inline void deinterleave(const double* __restrict x, double* __restrict re,
+    double* __restrict im, std::size_t count)
 {
-    const std::size_t half = n_ / 2;
-    const double x0 = data[0];
-    const double xh = data[1];
-    data[0] = x0 + xh;
-    data[1] = x0 - xh;
+    for (std::size_t j = 0; j < count; ++j) {
+        re[j] = x[2 * j];
+        im[j] = x[2 * j + 1];
+    }
+}
+
+// The complex transform of the real samples `interleaved` (even samples as
+// real parts, odd ones as imaginary parts) or, without them, of
+// (re[0], im[0]); returns which pair holds it.
+template <bool Inverse, bool Wide>
+[[gnu::always_inline]] inline int complexTransform(const Work& w, const double* interleaved)
+{
+    if (interleaved != nullptr && w.count < 4) {
+        deinterleave(interleaved, w.re[0], w.im[0], w.count);
+        interleaved = nullptr;
+    }
+    int from = 0;
+    std::size_t s = 1, at = 0;
+    for (; 4 * s <= w.count; s *= 4) {
+        if (s == 1)
+            firstStage<Inverse, Wide>(interleaved, w.re[0], w.im[0], w.re[1], w.im[1], w.count);
+        else
+            radix4Stage<Inverse>(w.re[from], w.im[from], w.re[1 - from], w.im[1 - from], w.count, s, w, at);
+        if (s > 1)
+            at += s;
+        from = 1 - from;
+    }
+    if (s < w.count) {
+        radix2Stage<Inverse>(w.re[from], w.im[from], w.re[1 - from], w.im[1 - from], w.count, w, at);
+        from = 1 - from;
+    }
+    return from;
+}
+
+// The spectrum X of the real signal from the transform Z of its even and odd
+// samples: X(k) = E(k) + W^k O(k), X(half - k) = conj(E(k) - W^k O(k)), with
+// E(k) = (Z(k) + conj Z(half - k)) / 2, O(k) = (Z(k) - conj Z(half - k)) / 2i
+// and W = exp(-2 pi i / n). T is double, or Lanes for k..k+3 (with Z(half - k)
+// and X(half - k) turned round by the caller).
+template <class T>
+[[gnu::always_inline]] inline void untangled(Complex<T> zk, Complex<T> zm, T cosine, T sine, Complex<T>& x,
+    Complex<T>& mirror)
+{
+    const T cr = zm.re, ci = -zm.im;
+    const T er = 0.5 * (zk.re + cr), ei = 0.5 * (zk.im + ci);
+    const T orr = 0.5 * (zk.im - ci), oi = -0.5 * (zk.re - cr);
+    const T wr = cosine, wi = -sine;
+    const T tr = wr * orr - wi * oi, ti = wr * oi + wi * orr;
+    x = {er + tr, ei + ti};
+    mirror = {er - tr, -(ei - ti)};
+}
+
+// For 0 < k <= half / 2: one(k, X(k), m, X(m)) with m = half - k, one k at a
+// time for short transforms or without Wide, or four(k, X, m, X mirrored) with X(k..k+3) and
+// X(m..m+3), m = half - k - 3, each in the order of its indexes. Where k = m,
+// the caller's second store is the one kept, in both forms.
+template <bool Wide, class One, class Fours>
+[[gnu::always_inline]] inline void untangle(const double* zr, const double* zi, const Work& w, One one, Fours four)
+{
+    const std::size_t half = w.count;
+    if (!Wide || half < 8) {
+        for (std::size_t k = 1; k <= half / 2; ++k) {
+            const std::size_t m = half - k;
+            Complex<double> x, mirror;
+            untangled<double>({zr[k], zi[k]}, {zr[m], zi[m]}, w.splitRe[k], w.splitIm[k], x, mirror);
+            one(k, x, m, mirror);
+        }
+        return;
+    }
+    for (std::size_t k = 1; k <= half / 2; k += 4) {
+        const std::size_t m = half - k - 3;
+        Complex<Lanes> x, mirror;
+        untangled<Lanes>({loadLanes(zr + k), loadLanes(zi + k)}, {reversed(loadLanes(zr + m)), reversed(loadLanes(zi + m))},
+            loadLanes(w.splitRe + k), loadLanes(w.splitIm + k), x, mirror);
+        four(k, x, m, Complex<Lanes> {reversed(mirror.re), reversed(mirror.im)});
+    }
+}
+
+// (re[i], im[i]) for i = 0..3 at p[2 i], p[2 i + 1].
+[[gnu::always_inline]] inline void storeInterleaved(double* p, Lanes re, Lanes im)
+{
+    storeLanes(p, __builtin_shufflevector(re, im, 0, 4, 1, 5));
+    storeLanes(p + 4, __builtin_shufflevector(re, im, 2, 6, 3, 7));
+}
+
+template <bool Wide>
+[[gnu::always_inline]] inline void forward(const Work& w, double* data)
+{
+    const int result = complexTransform<false, Wide>(w, data);
+    const double* zr = w.re[result];
+    const double* zi = w.im[result];
+    data[0] = zr[0] + zi[0];
+    data[1] = zr[0] - zi[0];
+    untangle<Wide>(
+        zr, zi, w,
+        [&](std::size_t k, Complex<double> x, std::size_t m, Complex<double> mirror) {
+            data[2 * k] = x.re;
+            data[2 * k + 1] = x.im;
+            data[2 * m] = mirror.re;
+            data[2 * m + 1] = mirror.im;
+        },
+        [&](std::size_t k, Complex<Lanes> x, std::size_t m, Complex<Lanes> mirror) {
+            storeInterleaved(data + 2 * k, x.re, x.im);
+            storeInterleaved(data + 2 * m, mirror.re, mirror.im);
+        });
+}
+
+template <bool Wide>
+[[gnu::always_inline]] inline void powerSpectrum(const Work& w, const double* samples, double* __restrict power)
+{
+    const int result = complexTransform<false, Wide>(w, samples);
+    const double* zr = w.re[result];
+    const double* zi = w.im[result];
+    const double dc = zr[0] + zi[0], nyquist = zr[0] - zi[0];
+    power[0] = dc * dc;
+    power[w.count] = nyquist * nyquist;
+    untangle<Wide>(
+        zr, zi, w,
+        [&](std::size_t k, Complex<double> x, std::size_t m, Complex<double> mirror) {
+            power[k] = x.re * x.re + x.im * x.im;
+            power[m] = mirror.re * mirror.re + mirror.im * mirror.im;
+        },
+        [&](std::size_t k, Complex<Lanes> x, std::size_t m, Complex<Lanes> mirror) {
+            storeLanes(power + k, x.re * x.re + x.im * x.im);
+            storeLanes(power + m, mirror.re * mirror.re + mirror.im * mirror.im);
+        });
+}
+
+// The inverse of forward: the packed half spectrum back to Z, the
+// transform of the even and odd samples, then Z inverted.
+template <bool Wide>
+[[gnu::always_inline]] inline void inverse(const Work& w, double* data)
+{
+    const std::size_t half = w.count;
+    double* __restrict zr = w.re[0];
+    double* __restrict zi = w.im[0];
+    zr[0] = data[0] + data[1];
+    zi[0] = data[0] - data[1];
     for (std::size_t k = 1; k <= half / 2; ++k) {
         const std::size_t m = half - k;
         const double ar = data[2 * k], ai = data[2 * k + 1];
         const double br = data[2 * m], bi = -data[2 * m + 1];
         const double er = ar + br, ei = ai + bi;
         const double dr = ar - br, di = ai - bi;
-        const double wr = cos_[k], wi = sin_[k];
+        const double wr = w.splitRe[k], wi = w.splitIm[k];
         const double orr = dr * wr - di * wi, oi = dr * wi + di * wr;
-        data[2 * k] = er - oi;
-        data[2 * k + 1] = ei + orr;
-        if (m != k) {
-            data[2 * m] = er + oi;
-            data[2 * m + 1] = -(ei - orr);
+        zr[k] = er - oi;
+        zi[k] = ei + orr;
+        zr[m] = er + oi;
+        zi[m] = -(ei - orr);
+    }
+    const int result = complexTransform<true, Wide>(w, nullptr);
+    const double* __restrict yr = w.re[result];
+    const double* __restrict yi = w.im[result];
+    for (std::size_t j = 0; j < half; ++j) {
+        data[2 * j] = yr[j];
+        data[2 * j + 1] = yi[j];
+    }
+}
+
+constexpr int kForward = 0, kInverse = 1, kPower = 2;
+
+template <bool Wide>
+[[gnu::always_inline]] inline void runJob(const Work& w, int job, const double* in, double* out)
+{
+    if (job == kForward)
+        forward<Wide>(w, out);
+    else if (job == kInverse)
+        inverse<Wide>(w, out);
+    else
+        powerSpectrum<Wide>(w, in, out);
+}
+
+} // namespace
+
+void RealFourierPlan::prepare(std::size_t n)
+{
+    if (n == n_)
+        return;
+    n_ = n;
+    const std::size_t count = n / 2;
+    for (int p = 0; p < 2; ++p) {
+        tables_.re[p].resize(count);
+        tables_.im[p].resize(count);
+    }
+    const auto unit = [](double turns, double span, double& re, double& im) {
+        const double angle = -2 * std::numbers::pi * turns / span;
+        re = std::cos(angle);
+        im = std::sin(angle);
+    };
+    Tables& t = tables_;
+    for (auto* table : {&t.w1Re, &t.w1Im, &t.w2Re, &t.w2Im, &t.w3Re, &t.w3Im})
+        table->clear();
+    std::size_t s = 1;
+    for (; 4 * s <= count; s *= 4) {
+        for (std::size_t k = 0; s > 1 && k < s; ++k) {
+            const auto turns = static_cast<double>(k);
+            const auto span = static_cast<double>(4 * s);
+            unit(turns, span, t.w1Re.emplace_back(), t.w1Im.emplace_back());
+            unit(2 * turns, span, t.w2Re.emplace_back(), t.w2Im.emplace_back());
+            unit(3 * turns, span, t.w3Re.emplace_back(), t.w3Im.emplace_back());
         }
     }
-    complexTransform(data, true);
+    for (std::size_t k = 0; s < count && k < s; ++k)
+        unit(static_cast<double>(k), static_cast<double>(2 * s), t.w1Re.emplace_back(), t.w1Im.emplace_back());
+    t.splitRe.resize(count / 2 + 1);
+    t.splitIm.resize(count / 2 + 1);
+    for (std::size_t k = 0; k <= count / 2; ++k) {
+        const double angle = 2 * std::numbers::pi * static_cast<double>(k) / static_cast<double>(n);
+        t.splitRe[k] = std::cos(angle);
+        t.splitIm[k] = std::sin(angle);
+    }
+}
+
+void RealFourierPlan::run(int job, const double* in, double* out)
+{
+    Tables& t = tables_;
+    const Work w {n_ / 2, {t.re[0].data(), t.re[1].data()}, {t.im[0].data(), t.im[1].data()}, t.w1Re.data(),
+        t.w1Im.data(), t.w2Re.data(), t.w2Im.data(), t.w3Re.data(), t.w3Im.data(), t.splitRe.data(), t.splitIm.data()};
+    runVectorisedWide([&](auto wide)
+            __attribute__((always_inline)) { runJob<decltype(wide)::value>(w, job, in, out); });
+}
+
+void RealFourierPlan::forward(double* data)
+{
+    run(kForward, nullptr, data);
+}
+
+void RealFourierPlan::inverse(double* data)
+{
+    run(kInverse, nullptr, data);
+}
+
+void RealFourierPlan::powerSpectrum(const double* samples, double* power)
+{
+    run(kPower, samples, power);
 }
 
 } // namespace tiravel

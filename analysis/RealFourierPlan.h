@@ -1,19 +1,22 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <vector>
 
 namespace tiravel {
 
-// Radix-2 transform of real signals of one power-of-two length, for the
-// voice measures (the cepstrogram's 1024-point frames, the anti-aliasing
-// filter of the cepstrum's resampling). A real transform of n points runs as
-// a complex transform of n/2 points plus one untangling pass, with its work
-// laid out ahead: the swaps of the bit reversal listed, and the twiddles of
-// each stage side by side in the order the butterflies read them, so that
-// long transforms read their twiddles in order instead of far apart.
-// Allocates only in prepare, when the length changes.
+// Transform of real signals of one power-of-two length, for the voice
+// measures (the cepstrogram's 1024-point frames and their 512-point cosine
+// transforms, the anti-aliasing filter of the cepstrum's resampling). A
+// real transform of n points runs as a complex transform of n/2 points (the
+// even samples as real parts, the odd ones as imaginary parts) plus one
+// untangling pass. The complex transform is self-sorting (Stockham,
+// decimation in time): radix-4 stages, then one radix-2 stage when the
+// length is an odd power of two, each reading one pair of (re, im) arrays
+// in order and writing the other in runs, so there is no bit-reversal pass
+// and the loops run four numbers per instruction with AVX2 where the
+// processor has it. Its twiddles are laid out stage by stage in the order
+// the loops read them. Allocates only in prepare, when the length changes.
 class RealFourierPlan {
 public:
     // Prepares for n real points (a power of two, at least 4).
@@ -23,22 +26,29 @@ public:
     // In place, n real samples to the half spectrum in the packed order
     // data[0] = X(0), data[1] = X(n/2), data[2k] = Re X(k), data[2k+1] = Im X(k)
     // for 0 < k < n/2, with X(k) = sum x(j) exp(-2 pi i j k / n).
-    void forward(double* data) const;
+    void forward(double* data);
     // The inverse of forward without the 1/n factor: the packed half
     // spectrum back to n real samples times n.
-    void inverse(double* data) const;
+    void inverse(double* data);
+    // |X(k)|^2 for k = 0..n/2 into power[0..n/2], of n real samples that
+    // stay as they are.
+    void powerSpectrum(const double* samples, double* power);
 
 private:
-    void complexTransform(double* data, bool inverse) const;
+    struct Tables {
+        std::vector<double> re[2], im[2]; // two (re, im) pairs of n/2 values, read and written in turn
+        // Stage by stage from the second, stage s (s = 4^t sub-transforms
+        // done): exp(-2 pi i r k / (4 s)) for k < s, r = 1, 2, 3; then the
+        // radix-2 stage's exp(-2 pi i k / (2 s)).
+        std::vector<double> w1Re, w1Im, w2Re, w2Im, w3Re, w3Im;
+        std::vector<double> splitRe, splitIm; // exp(-2 pi i k / n), k <= n / 4
+    };
+
+    // Runs one of the kernels (forward, inverse, power) on the tables.
+    void run(int job, const double* in, double* out);
 
     std::size_t n_ = 0;
-    std::vector<std::uint32_t> swaps_;   // pairs (i, j), i < j, of the bit reversal of n/2 points
-    std::vector<double> cos_;            // cos(2 pi k / n), k < n / 2
-    std::vector<double> sin_;            // sin(2 pi k / n)
-    // Stage by stage (half = 1, 2, 4, ...), the twiddle of butterfly j < half:
-    // cos and sin of 2 pi j / (2 half), at offset half - 1.
-    std::vector<double> stageCos_;
-    std::vector<double> stageSin_;
+    Tables tables_;
 };
 
 } // namespace tiravel

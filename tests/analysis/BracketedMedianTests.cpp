@@ -1,6 +1,7 @@
 // The median of a series of arrays through a bracket around the last
 // median, against a full selection of the same values: drifting series,
-// jumps that leave the bracket, ties, and counts odd, even and tiny.
+// jumps that leave the bracket, spreads that shrink or grow under it, ties,
+// and counts odd, even and tiny.
 #include "analysis/BracketedMedian.h"
 #include "support/TestNames.h"
 
@@ -27,6 +28,7 @@ struct SeriesCase {
     double drift;      // of the centre, per array
     double jumpEvery;  // arrays between jumps of 100 spreads; 0 none
     bool roundedToTies;
+    double spreadGrowth = 1.0; // of the values' spread, per array
 };
 
 class MedianSeries : public testing::TestWithParam<SeriesCase> {};
@@ -38,27 +40,29 @@ TEST_P(MedianSeries, EqualsAFullSelectionOfEveryArray)
     std::normal_distribution<double> spread(0, 1);
     BracketedMedian median;
     double centre = 0;
+    double width = 1;
     for (int a = 0; a < 300; ++a) {
         centre += c.drift;
+        width *= c.spreadGrowth;
         if (c.jumpEvery > 0 && a % static_cast<int>(c.jumpEvery) == 0)
             centre += 100;
         std::vector<double> values(c.count);
         for (double& v : values)
-            v = c.roundedToTies ? std::round(centre + 3 * spread(random)) : centre + spread(random);
+            v = c.roundedToTies ? std::round(centre + 3 * spread(random)) : centre + width * spread(random);
         const double expected = sortedMedian(values);
         EXPECT_EQ(median(values.data(), values.size()), expected) << "array " << a;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Arrays, MedianSeries,
-    testing::Values(SeriesCase{"SlopesOfAFrameEven", 256, 0.01, 0, false},
-        SeriesCase{"ResidualsOfAFrameEven", 512, 0.01, 0, false},
-        SeriesCase{"OddCount", 511, 0.05, 0, false},
-        SeriesCase{"JumpsOutOfTheBracket", 512, 0.0, 7, false},
-        SeriesCase{"FastDrift", 256, 2.0, 0, false},
-        SeriesCase{"ManyTies", 256, 0.3, 0, true},
-        SeriesCase{"OneValue", 1, 0.5, 0, false},
-        SeriesCase{"TwoValues", 2, 0.5, 0, false}),
+    testing::Values(SeriesCase {"SlopesOfAFrameEven", 256, 0.01, 0, false},
+        SeriesCase {"ResidualsOfAFrameEven", 512, 0.01, 0, false}, SeriesCase {"OddCount", 511, 0.05, 0, false},
+        SeriesCase {"JumpsOutOfTheBracket", 512, 0.0, 7, false}, SeriesCase {"FastDrift", 256, 2.0, 0, false},
+        SeriesCase {"ManyTies", 256, 0.3, 0, true}, SeriesCase {"OneValue", 1, 0.5, 0, false},
+        SeriesCase {"TwoValues", 2, 0.5, 0, false},
+        // The bracket left holding nearly every value, or nearly none.
+        SeriesCase {"SpreadShrinking", 512, 0.0, 0, false, 0.9}, SeriesCase {"SpreadGrowing", 512, 0.0, 0, false, 1.1},
+        SeriesCase {"CountsBetweenBlocks", 13, 0.05, 0, false, 1.01}),
     test::namedBy([](const SeriesCase& c) { return c.name; }));
 
 } // namespace

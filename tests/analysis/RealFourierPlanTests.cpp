@@ -1,0 +1,90 @@
+// The power spectrum of the real transform against a plain DFT, at lengths
+// that take each of its paths (the short transforms done one point at a
+// time, the radix-2 last stage of odd powers of two, the four-wide stages),
+// and single bins of a transform as long as the anti-aliasing filter's,
+// whose stages read their twiddles from far apart.
+#include "analysis/RealFourierPlan.h"
+#include "support/TestNames.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <vector>
+
+namespace tiravel {
+namespace {
+
+std::vector<double> randomSamples(std::size_t n, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> uniform(-1, 1);
+    std::vector<double> x(n);
+    for (double& v : x)
+        v = uniform(random);
+    return x;
+}
+
+// |X(k)|^2 summed plainly, in long double.
+double plainPower(const std::vector<double>& x, std::size_t k)
+{
+    long double re = 0, im = 0;
+    const std::size_t n = x.size();
+    for (std::size_t j = 0; j < n; ++j) {
+        const long double angle = -2 * std::numbers::pi_v<long double> * static_cast<long double>((j * k) % n)
+            / static_cast<long double>(n);
+        re += x[j] * std::cos(angle);
+        im += x[j] * std::sin(angle);
+    }
+    return static_cast<double>(re * re + im * im);
+}
+
+class PowerSpectrum : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(PowerSpectrum, MatchesAPlainDftAndLeavesTheSamples)
+{
+    const std::size_t n = GetParam();
+    RealFourierPlan plan;
+    plan.prepare(2 * n); // prepared for another length first
+    plan.prepare(n);
+    const std::vector<double> x = randomSamples(n, static_cast<unsigned>(n));
+    std::vector<double> samples = x;
+    std::vector<double> power(n / 2 + 1, -1.0);
+    plan.powerSpectrum(samples.data(), power.data());
+    EXPECT_EQ(samples, x);
+    for (std::size_t k = 0; k <= n / 2; ++k)
+        EXPECT_NEAR(power[k], plainPower(x, k), 1e-10 * static_cast<double>(n)) << "bin " << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, PowerSpectrum, testing::Values(4, 8, 16, 32, 64, 128, 1024, 2048),
+    test::namedBy([](std::size_t n) { return "Points" + std::to_string(n); }));
+
+TEST(RealFourierPlan, LongTransformMatchesPlainBinsAndInverts)
+{
+    constexpr std::size_t n = 1 << 18;
+    RealFourierPlan plan;
+    plan.prepare(n);
+    const std::vector<double> x = randomSamples(n, 9);
+    std::vector<double> packed = x;
+    plan.forward(packed.data());
+    std::vector<double> power(n / 2 + 1);
+    plan.powerSpectrum(x.data(), power.data());
+    for (std::size_t k : {std::size_t {1}, std::size_t {2}, std::size_t {3}, std::size_t {1000}, n / 8 + 1, n / 4 - 1,
+             n / 4, n / 2 - 1}) {
+        const double re = packed[2 * k], im = packed[2 * k + 1];
+        const double expected = plainPower(x, k);
+        EXPECT_NEAR(re * re + im * im, expected, 1e-9 * expected + 1e-6) << "bin " << k;
+        EXPECT_NEAR(power[k], expected, 1e-9 * expected + 1e-6) << "bin " << k;
+    }
+    EXPECT_NEAR(power[0], packed[0] * packed[0], 1e-9 * power[0]);
+    EXPECT_NEAR(power[n / 2], packed[1] * packed[1], 1e-9 * power[n / 2] + 1e-6);
+    plan.inverse(packed.data());
+    double worst = 0;
+    for (std::size_t j = 0; j < n; ++j)
+        worst = std::max(worst, std::fabs(packed[j] / static_cast<double>(n) - x[j]));
+    EXPECT_LT(worst, 1e-12);
+}
+
+} // namespace
+} // namespace tiravel
