@@ -1,6 +1,7 @@
 #include "VoiceMeasures.h"
 
 #include <cmath>
+#include <future>
 
 namespace tiravel {
 
@@ -46,6 +47,21 @@ VoiceMeasures VoiceMeasurer::measure(const double* x, std::int64_t n, double sam
     VoiceMeasures m;
     if (n <= 0 || sampleRate <= 0)
         return m;
+    if (threads_ == Threads::One) {
+        measureVoicing(x, n, sampleRate, m);
+        m.cpps = cepstrum_.measure(x, n, sampleRate);
+        return m;
+    }
+    // The cepstrum reads the samples and writes only its own buffers.
+    std::future<double> cpps = std::async(std::launch::async, [&] { return cepstrum_.measure(x, n, sampleRate); });
+    measureVoicing(x, n, sampleRate, m);
+    m.cpps = cpps.get();
+    return m;
+}
+
+// meanF0, jitter, shimmer and hnr.
+void VoiceMeasurer::measureVoicing(const double* x, std::int64_t n, double sampleRate, VoiceMeasures& m)
+{
     // The pitch and the harmonicity share their windows' lagged products.
     const auto [pitched, harmonic] = CrossCorrelationPitch::analyseTogether(
         pitch_, pitchSettings(), harmonicityPitch_, harmonicitySettings(sampleRate), x, n, sampleRate);
@@ -62,8 +78,6 @@ VoiceMeasures VoiceMeasurer::measure(const double* x, std::int64_t n, double sam
     }
     if (harmonic)
         m.hnr = harmonicity();
-    m.cpps = cepstrum_.measure(x, n, sampleRate);
-    return m;
 }
 
 } // namespace tiravel

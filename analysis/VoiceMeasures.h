@@ -38,6 +38,16 @@ struct VoiceMeasures {
 // Holds every buffer; they grow with the longest sound and are then reused.
 class VoiceMeasurer {
 public:
+    // With Two, the cepstral peak prominence runs on a thread of its own
+    // beside the pitch, the harmonicity and the pulses, which take about as
+    // long: the same values, sooner. One is for callers that already keep
+    // every core busy (the batch analyser's jobs).
+    enum class Threads { One, Two };
+    explicit VoiceMeasurer(Threads threads = Threads::Two)
+        : threads_(threads)
+    {
+    }
+
     // samples[0..count-1] at sampleRate (Hz); any constant scale.
     VoiceMeasures measure(const double* samples, std::int64_t count, double sampleRate);
 
@@ -46,7 +56,9 @@ public:
 
 private:
     double harmonicity() const;
+    void measureVoicing(const double* samples, std::int64_t count, double sampleRate, VoiceMeasures& m);
 
+    Threads threads_;
     CrossCorrelationPitch pitch_;
     CrossCorrelationPitch harmonicityPitch_;
     GlottalPulses pulses_;

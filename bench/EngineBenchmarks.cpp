@@ -111,11 +111,13 @@ std::vector<double> voiceSamples(double seconds)
 }
 
 // The five measures (meanF0, jitter and shimmer on the same pulses, hnr,
-// cpps) of a 20-second voice, with buffers already grown by a first call.
+// cpps) of a 20-second voice, with buffers already grown by a first call,
+// on one thread (argument 1) or with the cepstrum on a second (2). Time is
+// the wall time, CPU that of the whole process, both threads included.
 void BM_VoiceMeasuresTwentySeconds(benchmark::State& run)
 {
     const std::vector<double> x = voiceSamples(20.0);
-    VoiceMeasurer measurer;
+    VoiceMeasurer measurer(run.range(0) == 2 ? VoiceMeasurer::Threads::Two : VoiceMeasurer::Threads::One);
     const auto n = static_cast<std::int64_t>(x.size());
     measurer.measure(x.data(), n, 22050);
     for (auto _ : run) {
@@ -123,7 +125,8 @@ void BM_VoiceMeasuresTwentySeconds(benchmark::State& run)
         benchmark::DoNotOptimize(m.cpps);
     }
 }
-BENCHMARK(BM_VoiceMeasuresTwentySeconds)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VoiceMeasuresTwentySeconds)->Arg(1)->Arg(2)->MeasureProcessCPUTime()->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Each part of the measures alone on the same voice: 0 the pitch (meanF0),
 // 1 the pitch and the glottal pulses (jitter, shimmer), 2 the harmonicity,

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace tiravel;
     static const fuzz::ScratchFile file("voice.wav");
     static const std::unique_ptr<AnalysisState> state = std::make_unique<AnalysisState>();
-    static VoiceMeasurer measurer;
+    static VoiceMeasurer measurer(VoiceMeasurer::Threads::One); // the fuzzer runs one input at a time
     static fuzz::QuietErrors errors;
 
     const std::string path = file.write(data, size).string();

@@ -128,7 +128,12 @@ std::optional<Options> parse(int argc, char** argv, bool& help, bool& version)
 }
 
 // One worker's own state: a fresh analysis state per file, reused buffers.
+// A lone worker measures on two threads; several already fill the cores.
 struct Worker {
+    explicit Worker(int jobs)
+        : measurer(jobs > 1 ? tiravel::VoiceMeasurer::Threads::One : tiravel::VoiceMeasurer::Threads::Two)
+    {
+    }
     std::unique_ptr<tiravel::AnalysisState> state = std::make_unique<tiravel::AnalysisState>();
     tiravel::VoiceMeasurer measurer;
     tiravel::StderrErrorReporter errors;
@@ -181,7 +186,7 @@ int main(int argc, char** argv)
     bool allLoaded = true;
     const int jobs = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(options.jobs), files.size()));
     if (jobs <= 1) {
-        Worker worker;
+        Worker worker(jobs);
         for (const std::string& file : files) {
             const Line line = analyse(worker, file, options);
             allLoaded = allLoaded && line.loaded;
@@ -197,7 +202,7 @@ int main(int argc, char** argv)
         std::vector<std::thread> threads;
         for (int j = 0; j < jobs; ++j) {
             threads.emplace_back([&] {
-                Worker worker;
+                Worker worker(jobs);
                 for (std::size_t i; (i = next.fetch_add(1)) < files.size();) {
                     Line line = analyse(worker, files[i], options);
                     std::lock_guard lock(mutex);

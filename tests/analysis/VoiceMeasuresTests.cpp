@@ -207,6 +207,30 @@ TEST(VoiceMeasures, NoValueWithoutAVoice)
     EXPECT_TRUE(std::isnan(shortOne.cpps)) << "and than the 0.1 s cepstral window";
 }
 
+// The cepstrum on a thread of its own changes nothing, sound after sound on
+// the same measurer (buffers grown, then shrunk), voiced or not.
+TEST(VoiceMeasures, TwoThreadsGiveTheValuesOfOne)
+{
+    VoiceMeasurer one(VoiceMeasurer::Threads::One);
+    VoiceMeasurer two(VoiceMeasurer::Threads::Two);
+    const std::vector<std::vector<double>> sounds = {voice(120, 2.0, 0.01, 0.04, 20), voice(300, 0.5),
+        std::vector<double>(22050, 0.0), voice(200, 0.02), voice(90, 1.2, 0, 0, 8)};
+    for (std::size_t i = 0; i < sounds.size(); ++i) {
+        const auto n = static_cast<std::int64_t>(sounds[i].size());
+        const VoiceMeasures a = one.measure(sounds[i].data(), n, 22050);
+        const VoiceMeasures b = two.measure(sounds[i].data(), n, 22050);
+        const std::pair<double, double> pairs[] = {{a.meanF0, b.meanF0}, {a.jitterLocal, b.jitterLocal},
+            {a.shimmerLocal, b.shimmerLocal}, {a.shimmerLocalDb, b.shimmerLocalDb}, {a.hnr, b.hnr},
+            {a.cpps, b.cpps}};
+        for (const auto& [fromOne, fromTwo] : pairs) {
+            if (std::isnan(fromOne))
+                EXPECT_TRUE(std::isnan(fromTwo)) << "sound " << i;
+            else
+                EXPECT_EQ(fromOne, fromTwo) << "sound " << i;
+        }
+    }
+}
+
 TEST(VoiceMeasures, HarmonicityFollowsTheNoiseMixedIn)
 {
     VoiceMeasurer measurer;
