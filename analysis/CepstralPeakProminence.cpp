@@ -110,20 +110,20 @@ void CepstralPeakProminence::resample(const double* x, std::int64_t n, double sa
         std::size_t fftSize = 1;
         while (fftSize < static_cast<std::size_t>(n + 2 * guard))
             fftSize *= 2;
-        fftBuffer_.assign(fftSize, 0.0);
-        std::copy(x, x + n, fftBuffer_.begin() + guard);
+        filterBuffer_.assign(fftSize, 0.0);
+        std::copy(x, x + n, filterBuffer_.begin() + guard);
         filterFft_.prepare(fftSize);
-        filterFft_.forward(fftBuffer_.data());
+        filterFft_.forward(filterBuffer_.data());
         const double upFactor = kRate / sampleRate;
         const auto firstZero = static_cast<std::size_t>(std::floor(upFactor * static_cast<double>(fftSize))) - 1;
         for (std::size_t i = firstZero; i < fftSize; ++i)
-            fftBuffer_[i] = 0.0;
-        fftBuffer_[1] = 0.0;
-        filterFft_.inverse(fftBuffer_.data());
+            filterBuffer_[i] = 0.0;
+        filterBuffer_[1] = 0.0;
+        filterFft_.inverse(filterBuffer_.data());
         filtered_.resize(static_cast<std::size_t>(n));
         const double scale = 1.0 / static_cast<double>(fftSize);
         for (std::int64_t i = 0; i < n; ++i)
-            filtered_[static_cast<std::size_t>(i)] = fftBuffer_[static_cast<std::size_t>(i + guard)] * scale;
+            filtered_[static_cast<std::size_t>(i)] = filterBuffer_[static_cast<std::size_t>(i + guard)] * scale;
         source = filtered_.data();
     }
     const double dx = 1.0 / sampleRate;
@@ -187,18 +187,29 @@ void CepstralPeakProminence::resample(const double* x, std::int64_t n, double sa
 
 double CepstralPeakProminence::measure(const double* x, std::int64_t n, double sampleRate)
 {
-    if (n <= 0)
+    if (!prepare(x, n, sampleRate))
         return kNaN;
+    workers_[0].run(sound_, window_, frames_, 0, frames_.count, prominences_.data());
+    return result();
+}
+
+bool CepstralPeakProminence::prepare(const double* x, std::int64_t n, double sampleRate)
+{
+    prepared_ = false;
+    if (n <= 0)
+        return false;
     resample(x, n, sampleRate);
     const auto m = static_cast<std::int64_t>(sound_.size());
     const double duration = static_cast<double>(m) / kRate;
     const int windowSamples = static_cast<int>(std::lround(kWindowSeconds * kRate));
     if (duration < kWindowSeconds)
-        return kNaN;
-    const auto frames = static_cast<std::int64_t>(std::floor((duration - kWindowSeconds) / kTimeStep)) + 1;
-    const double y1 = 0.5 * (static_cast<double>(n) / sampleRate - static_cast<double>(m - 1) / kRate);
-    const double middle = y1 - 0.5 / kRate + 0.5 * duration;
-    const double t1 = middle - 0.5 * static_cast<double>(frames) * kTimeStep + 0.5 * kTimeStep;
+        return false;
+    frames_.count = static_cast<std::int64_t>(std::floor((duration - kWindowSeconds) / kTimeStep)) + 1;
+    frames_.soundStart = 0.5 * (static_cast<double>(n) / sampleRate - static_cast<double>(m - 1) / kRate);
+    const double middle = frames_.soundStart - 0.5 / kRate + 0.5 * duration;
+    const double t1 = middle - 0.5 * static_cast<double>(frames_.count) * kTimeStep + 0.5 * kTimeStep;
+    frames_.firstStart = t1 - 0.5 * kWindowSeconds;
+    frames_.windowSamples = windowSamples;
 
     if (window_.size() != static_cast<std::size_t>(windowSamples)) {
         window_.resize(static_cast<std::size_t>(windowSamples));
@@ -209,10 +220,43 @@ double CepstralPeakProminence::measure(const double* x, std::int64_t n, double s
             window_[static_cast<std::size_t>(i - 1)] =
                 (std::exp(-48.0 * (i - mid) * (i - mid) / (span * span)) - edge) / (1.0 - edge);
     }
-    // A ring of the last kTimeSmoothingFrames power cepstra: frame g is
-    // smoothed as soon as frame g + 2 is in.
+    prominences_.resize(static_cast<std::size_t>(frames_.count));
+    for (FrameWorker& worker : workers_)
+        worker.prepare();
+    nextChunk_.store(0);
+    prepared_ = true;
+    return true;
+}
+
+// About 0.5 s of frames a chunk: each chunk computes the cepstra of two
+// frames more on each side (1.6 % more work), and 40 chunks of a 20-second
+// voice leave little for one thread to wait at the end.
+constexpr std::int64_t kChunkFrames = 256;
+
+void CepstralPeakProminence::measureFrames(int worker)
+{
+    for (std::int64_t chunk; (chunk = nextChunk_.fetch_add(1)) * kChunkFrames < frames_.count;) {
+        const std::int64_t from = chunk * kChunkFrames;
+        workers_[static_cast<std::size_t>(worker)].run(
+            sound_, window_, frames_, from, std::min(from + kChunkFrames, frames_.count), prominences_.data());
+    }
+}
+
+// The mean of the frames' prominences, summed in the order of the frames.
+double CepstralPeakProminence::result() const
+{
+    if (!prepared_ || !(workers_[0].anySound || workers_[1].anySound))
+        return kNaN;
+    double sum = 0;
+    for (std::int64_t g = 0; g < frames_.count; ++g)
+        sum += prominences_[static_cast<std::size_t>(g)];
+    return sum / static_cast<double>(frames_.count);
+}
+
+void CepstralPeakProminence::FrameWorker::prepare()
+{
     cepstra_.resize(static_cast<std::size_t>(kTimeSmoothingFrames) * kQuefrencies);
-    fftBuffer_.resize(std::max<std::size_t>(fftBuffer_.size(), kFftSize));
+    fftBuffer_.resize(kFftSize);
     fft_.prepare(kFftSize);
     cosine_.prepare(kFftSize / 2);
     logPower_.resize(kQuefrencies);
@@ -222,24 +266,30 @@ double CepstralPeakProminence::measure(const double* x, std::int64_t n, double s
     decibels_.resize(kQuefrencies);
     work_.resize(kQuefrencies - 1);
     candidates_.resize(kQuefrencies);
-    constexpr int reach = kTimeSmoothingFrames / 2;
-    bool anySound = false;
-    double sum = 0;
-    for (std::int64_t f = 0; f < frames; ++f) {
-        const double start = t1 + static_cast<double>(f) * kTimeStep - 0.5 * kWindowSeconds;
-        const auto first = static_cast<std::int64_t>(std::floor((start - y1) * kRate + 0.5));
-        anySound = powerCepstrum(first, windowSamples, cepstrumRow(f)) || anySound;
-        if (f >= reach)
-            sum += smoothedPeakProminence(f - reach, frames);
-    }
-    for (std::int64_t g = std::max<std::int64_t>(frames - reach, 0); g < frames; ++g)
-        sum += smoothedPeakProminence(g, frames);
-    if (!anySound)
-        return kNaN;
-    return sum / static_cast<double>(frames);
+    anySound = false;
 }
 
-double* CepstralPeakProminence::cepstrumRow(std::int64_t frame)
+// A ring of the last kTimeSmoothingFrames power cepstra: frame g is
+// smoothed as soon as frame g + 2 is in, the last two frames at the end.
+void CepstralPeakProminence::FrameWorker::run(const std::vector<double>& sound, const std::vector<double>& window,
+    const Frames& frames, std::int64_t from, std::int64_t to, double* prominences)
+{
+    constexpr int reach = kTimeSmoothingFrames / 2;
+    const std::int64_t firstRow = std::max<std::int64_t>(from - reach, 0);
+    const std::int64_t lastRow = std::min<std::int64_t>(to - 1 + reach, frames.count - 1);
+    for (std::int64_t f = firstRow; f <= lastRow; ++f) {
+        const double start = frames.firstStart + static_cast<double>(f) * kTimeStep;
+        const auto first = static_cast<std::int64_t>(std::floor((start - frames.soundStart) * kRate + 0.5));
+        anySound = powerCepstrum(sound, window, first, frames.windowSamples, cepstrumRow(f)) || anySound;
+        const std::int64_t g = f - reach;
+        if (g >= from)
+            prominences[g] = smoothedPeakProminence(g, frames.count);
+    }
+    for (std::int64_t g = std::max(lastRow - reach + 1, from); g < to; ++g)
+        prominences[g] = smoothedPeakProminence(g, frames.count);
+}
+
+double* CepstralPeakProminence::FrameWorker::cepstrumRow(std::int64_t frame)
 {
     return &cepstra_[static_cast<std::size_t>(frame % kTimeSmoothingFrames) * kQuefrencies];
 }
@@ -247,16 +297,17 @@ double* CepstralPeakProminence::cepstrumRow(std::int64_t frame)
 // The power cepstrum of the window of the resampled sound from sample
 // `first` (zero outside the sound), mean removed, Gaussian-weighted; false
 // when its spectrum is all zero.
-bool CepstralPeakProminence::powerCepstrum(std::int64_t first, int windowSamples, double* row)
+bool CepstralPeakProminence::FrameWorker::powerCepstrum(const std::vector<double>& sound,
+    const std::vector<double>& windowValues, std::int64_t first, int windowSamples, double* row)
 {
-    const auto m = static_cast<std::int64_t>(sound_.size());
+    const auto m = static_cast<std::int64_t>(sound.size());
     double* __restrict buffer = fftBuffer_.data();
-    const double* __restrict window = window_.data();
+    const double* __restrict window = windowValues.data();
     // The samples inside the sound, zeros outside (which add nothing to the
     // mean), read where they are.
     const auto inFrom = static_cast<int>(std::clamp<std::int64_t>(-first, 0, windowSamples));
     const auto inTo = static_cast<int>(std::clamp<std::int64_t>(m - first, inFrom, windowSamples));
-    const double* __restrict inside = sound_.data() + std::min(first + inFrom, m);
+    const double* __restrict inside = sound.data() + std::min(first + inFrom, m);
     runVectorised([&]() __attribute__((always_inline)) {
         const double mean = sumOf(inside, inTo - inFrom) / windowSamples;
         for (int i = 0; i < inFrom; ++i)
@@ -290,7 +341,7 @@ bool CepstralPeakProminence::powerCepstrum(std::int64_t first, int windowSamples
 
 // Frame g's cepstrum averaged with its neighbours within 10 ms (those that
 // exist), then over 1 ms of quefrency; its peak prominence.
-double CepstralPeakProminence::smoothedPeakProminence(std::int64_t g, std::int64_t frames)
+double CepstralPeakProminence::FrameWorker::smoothedPeakProminence(std::int64_t g, std::int64_t frames)
 {
     constexpr int reach = kTimeSmoothingFrames / 2;
     const std::int64_t from = std::max<std::int64_t>(g - reach, 0);
@@ -326,7 +377,7 @@ double CepstralPeakProminence::smoothedPeakProminence(std::int64_t g, std::int64
 
 // The peak (dB) between 1/330 s and 1/60 s above the trend line at its
 // quefrency.
-double CepstralPeakProminence::framePeakProminence(const double* power)
+double CepstralPeakProminence::FrameWorker::framePeakProminence(const double* power)
 {
     // 10 log10(p) as (10 / ln 10) ln p.
     constexpr double decibelsPerNeper = 10.0 / std::numbers::ln10;

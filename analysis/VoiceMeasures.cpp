@@ -52,10 +52,25 @@ VoiceMeasures VoiceMeasurer::measure(const double* x, std::int64_t n, double sam
         m.cpps = cepstrum_.measure(x, n, sampleRate);
         return m;
     }
-    // The cepstrum reads the samples and writes only its own buffers.
-    std::future<double> cpps = std::async(std::launch::async, [&] { return cepstrum_.measure(x, n, sampleRate); });
+    // The second thread resamples the sound for the cepstrum and starts on
+    // its frames; this one joins in on them once the voicing measures are
+    // done. The cepstrum reads the samples and writes only its own buffers.
+    std::promise<bool> prepared;
+    std::future<bool> ready = prepared.get_future();
+    std::future<void> frames = std::async(std::launch::async, [&] {
+        try {
+            prepared.set_value(cepstrum_.prepare(x, n, sampleRate));
+        } catch (...) {
+            prepared.set_exception(std::current_exception());
+            return;
+        }
+        cepstrum_.measureFrames(0);
+    });
     measureVoicing(x, n, sampleRate, m);
-    m.cpps = cpps.get();
+    if (ready.get())
+        cepstrum_.measureFrames(1);
+    frames.get();
+    m.cpps = cepstrum_.result();
     return m;
 }
 

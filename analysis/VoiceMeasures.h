@@ -38,10 +38,11 @@ struct VoiceMeasures {
 // Holds every buffer; they grow with the longest sound and are then reused.
 class VoiceMeasurer {
 public:
-    // With Two, the cepstral peak prominence runs on a thread of its own
-    // beside the pitch, the harmonicity and the pulses, which take about as
-    // long: the same values, sooner. One is for callers that already keep
-    // every core busy (the batch analyser's jobs).
+    // With Two, a second thread starts on the cepstral peak prominence
+    // while this one measures the pitch, the harmonicity and the pulses,
+    // then both share the cepstrum's frames: the same values, sooner. One
+    // is for callers that already keep every core busy (the batch
+    // analyser's jobs).
     enum class Threads { One, Two };
     explicit VoiceMeasurer(Threads threads = Threads::Two)
         : threads_(threads)
