@@ -13,7 +13,6 @@ namespace tiravel {
 // and the loops on Lanes are always inlined, so no call passes Lanes by
 // value: their sources are compiled with -Wno-psabi (CMakeLists.txt).
 using Lanes = double __attribute__((vector_size(32)));
-using LaneIndexes = long long __attribute__((vector_size(32))); // for __builtin_shuffle
 // Comparing two Lanes gives LaneMasks: -1 where true, 0 where false.
 using LaneMasks = std::int64_t __attribute__((vector_size(32)));
 constexpr int kLanes = 4;

@@ -102,7 +102,7 @@ struct SideSamples {
             return loadLanes(y + j);
     }
     double operator[](int j) const { return Reversed ? y[count - 1 - j] : y[j]; }
-    static Lanes reversed(Lanes v) { return __builtin_shuffle(v, LaneIndexes{3, 2, 1, 0}); }
+    static Lanes reversed(Lanes v) { return __builtin_shufflevector(v, v, 3, 2, 1, 0); }
 };
 
 template <bool Reversed>
