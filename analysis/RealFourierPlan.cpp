@@ -3,6 +3,7 @@
 #include "Lanes.h"
 #include "Vectorised.h"
 
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -184,11 +185,19 @@ template <bool Inverse>
     }
 }
 
-// The complex transform of the real samples `interleaved` (even samples as
-// real parts, odd ones as imaginary parts) or, without them, of
-// (re[0], im[0]); returns which pair holds it.
+// Where the radix-4 stages of a complex transform leave it: the pair of
+// arrays, and the first twiddle of the radix-2 stage still to come (when
+// the length is an odd power of two).
+struct Staged {
+    int from;
+    std::size_t at;
+};
+
+// The radix-4 stages of the complex transform of the real samples
+// `interleaved` (even samples as real parts, odd ones as imaginary parts)
+// or, without them, of (re[0], im[0]).
 template <bool Inverse, bool Wide>
-[[gnu::always_inline]] inline int complexTransform(const Work& w, const double* interleaved)
+[[gnu::always_inline]] inline Staged radix4Stages(const Work& w, const double* interleaved)
 {
     if (interleaved != nullptr && w.count < 4) {
         deinterleave(interleaved, w.re[0], w.im[0], w.count);
@@ -205,11 +214,25 @@ template <bool Inverse, bool Wide>
             at += s;
         from = 1 - from;
     }
-    if (s < w.count) {
-        radix2Stage<Inverse>(w.re[from], w.im[from], w.re[1 - from], w.im[1 - from], w.count, w, at);
-        from = 1 - from;
-    }
-    return from;
+    return {from, at};
+}
+
+// Whether the complex transform ends with a radix-2 stage.
+inline bool hasRadix2Stage(std::size_t count)
+{
+    return (std::countr_zero(count) & 1) == 1;
+}
+
+// The whole complex transform; returns which pair holds it.
+template <bool Inverse, bool Wide>
+[[gnu::always_inline]] inline int complexTransform(const Work& w, const double* interleaved)
+{
+    const Staged staged = radix4Stages<Inverse, Wide>(w, interleaved);
+    const int from = staged.from;
+    if (!hasRadix2Stage(w.count))
+        return from;
+    radix2Stage<Inverse>(w.re[from], w.im[from], w.re[1 - from], w.im[1 - from], w.count, w, staged.at);
+    return 1 - from;
 }
 
 // The spectrum X of the real signal from the transform Z of its even and odd
@@ -285,9 +308,72 @@ template <bool Wide>
         });
 }
 
+[[gnu::always_inline]] inline Lanes squaredNorm(Complex<Lanes> x)
+{
+    return x.re * x.re + x.im * x.im;
+}
+
+// The power spectrum when the complex transform ends with a radix-2 stage
+// (of s = half / 2), that stage done in the same pass as the untangling,
+// four k at a time: no pass writes Z and reads it back. With A and B the
+// two transforms of s points and T(j) = w^j B(j), Z(j) = A(j) + T(j) and
+// Z(s + j) = A(j) - T(j); each T serves the four points k, s - k, s + k and
+// half - k, whose two pairs untangle together. The same operations on each
+// value as the separate stage and untangling, so the same numbers.
+[[gnu::always_inline]] inline void powerSpectrumFused(const Work& w, const double* samples, double* __restrict power)
+{
+    const Staged staged = radix4Stages<false, true>(w, samples);
+    const std::size_t half = w.count, s = half / 2;
+    const double* ar = w.re[staged.from];
+    const double* ai = w.im[staged.from];
+    const double* wr = w.w1Re + staged.at;
+    const double* wi = w.w1Im + staged.at;
+    // T(j..j+3) and A(j..j+3).
+    const auto halves = [&](std::size_t j, Complex<Lanes>& a, Complex<Lanes>& t) {
+        a = {loadLanes(ar + j), loadLanes(ai + j)};
+        t = rotated<false, Lanes>({loadLanes(ar + s + j), loadLanes(ai + s + j)}, loadLanes(wr + j), loadLanes(wi + j));
+    };
+    const auto backwards = [](Complex<Lanes> z) { return Complex<Lanes> {reversed(z.re), reversed(z.im)}; };
+    for (std::size_t k = 1; k <= s / 2; k += 4) {
+        const std::size_t j = s - k - 3; // s - k .. s - k - 3, in increasing order
+        Complex<Lanes> aLow, tLow, aHigh, tHigh;
+        halves(k, aLow, tLow);
+        halves(j, aHigh, tHigh);
+        const Complex<Lanes> zK = {aLow.re + tLow.re, aLow.im + tLow.im};
+        const Complex<Lanes> zSPlusK = {aLow.re - tLow.re, aLow.im - tLow.im};
+        const Complex<Lanes> zJ = {aHigh.re + tHigh.re, aHigh.im + tHigh.im};
+        const Complex<Lanes> zSPlusJ = {aHigh.re - tHigh.re, aHigh.im - tHigh.im};
+        Complex<Lanes> x, mirror;
+        // k with half - k = s + j.
+        untangled<Lanes>(zK, backwards(zSPlusJ), loadLanes(w.splitRe + k), loadLanes(w.splitIm + k), x, mirror);
+        storeLanes(power + k, squaredNorm(x));
+        storeLanes(power + half - k - 3, reversed(squaredNorm(mirror)));
+        // j with half - j = s + k.
+        untangled<Lanes>(zJ, backwards(zSPlusK), loadLanes(w.splitRe + j), loadLanes(w.splitIm + j), x, mirror);
+        storeLanes(power + j, squaredNorm(x));
+        storeLanes(power + s + k, reversed(squaredNorm(mirror)));
+    }
+    // Z(0) = A(0) + T(0) gives X(0) and X(half); Z(s) = A(0) - T(0), its own
+    // mirror, gives X(s) (as the mirror, which the separate untangling keeps).
+    const Complex<double> t0 = rotated<false, double>({ar[s], ai[s]}, wr[0], wi[0]);
+    const double dc = (ar[0] + t0.re) + (ai[0] + t0.im), nyquist = (ar[0] + t0.re) - (ai[0] + t0.im);
+    power[0] = dc * dc;
+    power[half] = nyquist * nyquist;
+    const Complex<double> zS = {ar[0] - t0.re, ai[0] - t0.im};
+    Complex<double> x, mirror;
+    untangled<double>(zS, zS, w.splitRe[s], w.splitIm[s], x, mirror);
+    power[s] = mirror.re * mirror.re + mirror.im * mirror.im;
+}
+
 template <bool Wide>
 [[gnu::always_inline]] inline void powerSpectrum(const Work& w, const double* samples, double* __restrict power)
 {
+    if constexpr (Wide) {
+        if (hasRadix2Stage(w.count) && w.count >= 32) {
+            powerSpectrumFused(w, samples, power);
+            return;
+        }
+    }
     const int result = complexTransform<false, Wide>(w, samples);
     const double* zr = w.re[result];
     const double* zi = w.im[result];
@@ -392,11 +478,15 @@ void RealFourierPlan::prepare(std::size_t n)
     }
 }
 
-void RealFourierPlan::run(int job, const double* in, double* out)
+void RealFourierPlan::run(int job, const double* in, double* out, bool onBaseline)
 {
     Tables& t = tables_;
     const Work w {n_ / 2, {t.re[0].data(), t.re[1].data()}, {t.im[0].data(), t.im[1].data()}, t.w1Re.data(),
         t.w1Im.data(), t.w2Re.data(), t.w2Im.data(), t.w3Re.data(), t.w3Im.data(), t.splitRe.data(), t.splitIm.data()};
+    if (onBaseline) {
+        runJob<false>(w, job, in, out);
+        return;
+    }
     runVectorisedWide([&](auto wide)
             __attribute__((always_inline)) { runJob<decltype(wide)::value>(w, job, in, out); });
 }
@@ -414,6 +504,11 @@ void RealFourierPlan::inverse(double* data)
 void RealFourierPlan::powerSpectrum(const double* samples, double* power)
 {
     run(kPower, samples, power);
+}
+
+void RealFourierPlan::powerSpectrumOnBaseline(const double* samples, double* power)
+{
+    run(kPower, samples, power, true);
 }
 
 } // namespace tiravel

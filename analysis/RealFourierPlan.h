@@ -33,6 +33,9 @@ public:
     // |X(k)|^2 for k = 0..n/2 into power[0..n/2], of n real samples that
     // stay as they are.
     void powerSpectrum(const double* samples, double* power);
+    // The same with the instructions of every x86-64 processor, whatever
+    // this one has: the same bits (for the tests).
+    void powerSpectrumOnBaseline(const double* samples, double* power);
 
 private:
     struct Tables {
@@ -45,7 +48,7 @@ private:
     };
 
     // Runs one of the kernels (forward, inverse, power) on the tables.
-    void run(int job, const double* in, double* out);
+    void run(int job, const double* in, double* out, bool onBaseline = false);
 
     std::size_t n_ = 0;
     Tables tables_;
