@@ -147,6 +147,50 @@ template <bool Inverse>
     }
 }
 
+// Two radix-4 stages in one pass (s, then 4 s; 16 s <= count): count /
+// (16 s) transforms of 16 s points, each four k at a time from its 16
+// inputs, through the first stage's four four-point transforms, to the
+// second stage's four. The same operations on each value as the two stages
+// one after the other, so the same numbers, with one pass over memory
+// instead of two (what counts for the long transforms).
+template <bool Inverse>
+[[gnu::always_inline]] inline void radix16Stage(const double* xr, const double* xi, double* yr, double* yi,
+    std::size_t count, std::size_t s, const Work& w, std::size_t at)
+{
+    const std::size_t q = count / 4;
+    const std::size_t groups = q / (4 * s);
+    const auto point = [&](std::size_t i) { return Complex<Lanes> {loadLanes(xr + i), loadLanes(xi + i)}; };
+    const auto twiddled = [&](Complex<Lanes> a, const double* re, const double* im, std::size_t t) {
+        return rotated<Inverse>(a, loadLanes(re + t), loadLanes(im + t));
+    };
+    for (std::size_t b = 0; b < groups; ++b) {
+        for (std::size_t k = 0; k < s; k += 4) {
+            // The first stage's outputs k + r s of its transforms b + g groups.
+            Complex<Lanes> middle[4][4];
+            const std::size_t t = at + k;
+            for (std::size_t g = 0; g < 4; ++g) {
+                const std::size_t i = (b + g * groups) * s + k;
+                fourPoints<Inverse, Lanes>(point(i), twiddled(point(i + q), w.w1Re, w.w1Im, t),
+                    twiddled(point(i + 2 * q), w.w2Re, w.w2Im, t), twiddled(point(i + 3 * q), w.w3Re, w.w3Im, t),
+                    middle[g]);
+            }
+            for (std::size_t r = 0; r < 4; ++r) {
+                const std::size_t kk = k + r * s;
+                const std::size_t u = at + s + kk;
+                Complex<Lanes> y[4];
+                fourPoints<Inverse, Lanes>(middle[0][r], twiddled(middle[1][r], w.w1Re, w.w1Im, u),
+                    twiddled(middle[2][r], w.w2Re, w.w2Im, u), twiddled(middle[3][r], w.w3Re, w.w3Im, u), y);
+                double* outR = yr + 16 * b * s + kk;
+                double* outI = yi + 16 * b * s + kk;
+                for (std::size_t g = 0; g < 4; ++g) {
+                    storeLanes(outR + g * 4 * s, y[g].re);
+                    storeLanes(outI + g * 4 * s, y[g].im);
+                }
+            }
+        }
+    }
+}
+
 // The last stage of an odd power of two: two transforms of s = count / 2
 // points into one, y(j) = x(j) + w^j x(j + s), y(j + s) = x(j) - w^j x(j + s).
 template <bool Inverse>
@@ -205,13 +249,19 @@ template <bool Inverse, bool Wide>
     }
     int from = 0;
     std::size_t s = 1, at = 0;
-    for (; 4 * s <= w.count; s *= 4) {
-        if (s == 1)
+    while (4 * s <= w.count) {
+        if (s == 1) {
             firstStage<Inverse, Wide>(interleaved, w.re[0], w.im[0], w.re[1], w.im[1], w.count);
-        else
+            s = 4;
+        } else if (16 * s <= w.count) {
+            radix16Stage<Inverse>(w.re[from], w.im[from], w.re[1 - from], w.im[1 - from], w.count, s, w, at);
+            at += 5 * s; // the twiddles of stages s and 4 s
+            s *= 16;
+        } else {
             radix4Stage<Inverse>(w.re[from], w.im[from], w.re[1 - from], w.im[1 - from], w.count, s, w, at);
-        if (s > 1)
             at += s;
+            s *= 4;
+        }
         from = 1 - from;
     }
     return {from, at};

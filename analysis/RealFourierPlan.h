@@ -11,11 +11,13 @@ namespace tiravel {
 // real transform of n points runs as a complex transform of n/2 points (the
 // even samples as real parts, the odd ones as imaginary parts) plus one
 // untangling pass. The complex transform is self-sorting (Stockham,
-// decimation in time): radix-4 stages, then one radix-2 stage when the
-// length is an odd power of two, each reading one pair of (re, im) arrays
-// in order and writing the other in runs, so there is no bit-reversal pass
-// and the loops run four numbers per instruction with AVX2 where the
-// processor has it. Its twiddles are laid out stage by stage in the order
+// decimation in time): radix-4 stages, two at a time in one pass where
+// there are two left (half the passes over a long transform's memory),
+// then one radix-2 stage when the length is an odd power of two (done in
+// the power spectrum's untangling pass), each pass reading one pair of
+// (re, im) arrays in order and writing the other in runs, so there is no
+// bit-reversal pass and the loops run four numbers per instruction with
+// AVX2 where the processor has it. Its twiddles are laid out stage by stage in the order
 // the loops read them. Allocates only in prepare, when the length changes.
 class RealFourierPlan {
 public:

@@ -103,9 +103,11 @@ INSTANTIATE_TEST_SUITE_P(Lengths, PowerSpectrumBits,
         BitsCase {"MergedLastStageLong", 1 << 15}, BitsCase {"ShortOnePointAtATime", 16}),
     test::namedBy([](const BitsCase& c) { return c.name; }));
 
-TEST(RealFourierPlan, LongTransformMatchesPlainBinsAndInverts)
+class LongTransform : public testing::TestWithParam<BitsCase> {};
+
+TEST_P(LongTransform, MatchesPlainBinsAndInverts)
 {
-    constexpr std::size_t n = 1 << 18;
+    const std::size_t n = GetParam().n;
     RealFourierPlan plan;
     plan.prepare(n);
     const std::vector<double> x = randomSamples(n, 9);
@@ -128,6 +130,13 @@ TEST(RealFourierPlan, LongTransformMatchesPlainBinsAndInverts)
         worst = std::max(worst, std::fabs(packed[j] / static_cast<double>(n) - x[j]));
     EXPECT_LT(worst, 1e-12);
 }
+
+// Their stages two by two in one pass, with a radix-2 or a radix-4 stage
+// left over at the end, or none.
+INSTANTIATE_TEST_SUITE_P(Lengths, LongTransform,
+    testing::Values(BitsCase {"PairedStagesThenRadix4AndRadix2", 1 << 18},
+        BitsCase {"PairedStagesOnlyAsTheFilters", 1 << 19}, BitsCase {"PairedStagesThenRadix4", 1 << 17}),
+    test::namedBy([](const BitsCase& c) { return c.name; }));
 
 } // namespace
 } // namespace tiravel
