@@ -3,6 +3,7 @@
 #include "Lanes.h"
 #include "Vectorised.h"
 
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -146,6 +147,50 @@ template <bool Inverse>
     }
 }
 
+// Two radix-4 stages in one pass (s, then 4 s; 16 s <= count): count /
+// (16 s) transforms of 16 s points, each four k at a time from its 16
+// inputs, through the first stage's four four-point transforms, to the
+// second stage's four. The same operations on each value as the two stages
+// one after the other, so the same numbers, with one pass over memory
+// instead of two (what counts for the long transforms).
+template <bool Inverse>
+[[gnu::always_inline]] inline void radix16Stage(const double* xr, const double* xi, double* yr, double* yi,
+    std::size_t count, std::size_t s, const Work& w, std::size_t at)
+{
+    const std::size_t q = count / 4;
+    const std::size_t groups = q / (4 * s);
+    const auto point = [&](std::size_t i) { return Complex<Lanes> {loadLanes(xr + i), loadLanes(xi + i)}; };
+    const auto twiddled = [&](Complex<Lanes> a, const double* re, const double* im, std::size_t t) {
+        return rotated<Inverse>(a, loadLanes(re + t), loadLanes(im + t));
+    };
+    for (std::size_t b = 0; b < groups; ++b) {
+        for (std::size_t k = 0; k < s; k += 4) {
+            // The first stage's outputs k + r s of its transforms b + g groups.
+            Complex<Lanes> middle[4][4];
+            const std::size_t t = at + k;
+            for (std::size_t g = 0; g < 4; ++g) {
+                const std::size_t i = (b + g * groups) * s + k;
+                fourPoints<Inverse, Lanes>(point(i), twiddled(point(i + q), w.w1Re, w.w1Im, t),
+                    twiddled(point(i + 2 * q), w.w2Re, w.w2Im, t), twiddled(point(i + 3 * q), w.w3Re, w.w3Im, t),
+                    middle[g]);
+            }
+            for (std::size_t r = 0; r < 4; ++r) {
+                const std::size_t kk = k + r * s;
+                const std::size_t u = at + s + kk;
+                Complex<Lanes> y[4];
+                fourPoints<Inverse, Lanes>(middle[0][r], twiddled(middle[1][r], w.w1Re, w.w1Im, u),
+                    twiddled(middle[2][r], w.w2Re, w.w2Im, u), twiddled(middle[3][r], w.w3Re, w.w3Im, u), y);
+                double* outR = yr + 16 * b * s + kk;
+                double* outI = yi + 16 * b * s + kk;
+                for (std::size_t g = 0; g < 4; ++g) {
+                    storeLanes(outR + g * 4 * s, y[g].re);
+                    storeLanes(outI + g * 4 * s, y[g].im);
+                }
+            }
+        }
+    }
+}
+
 // The last stage of an odd power of two: two transforms of s = count / 2
 // points into one, y(j) = x(j) + w^j x(j + s), y(j + s) = x(j) - w^j x(j + s).
 template <bool Inverse>
@@ -184,11 +229,19 @@ template <bool Inverse>
     }
 }
 
-// The complex transform of the real samples `interleaved` (even samples as
-// real parts, odd ones as imaginary parts) or, without them, of
-// (re[0], im[0]); returns which pair holds it.
+// Where the radix-4 stages of a complex transform leave it: the pair of
+// arrays, and the first twiddle of the radix-2 stage still to come (when
+// the length is an odd power of two).
+struct Staged {
+    int from;
+    std::size_t at;
+};
+
+// The radix-4 stages of the complex transform of the real samples
+// `interleaved` (even samples as real parts, odd ones as imaginary parts)
+// or, without them, of (re[0], im[0]).
 template <bool Inverse, bool Wide>
-[[gnu::always_inline]] inline int complexTransform(const Work& w, const double* interleaved)
+[[gnu::always_inline]] inline Staged radix4Stages(const Work& w, const double* interleaved)
 {
     if (interleaved != nullptr && w.count < 4) {
         deinterleave(interleaved, w.re[0], w.im[0], w.count);
@@ -196,20 +249,40 @@ template <bool Inverse, bool Wide>
     }
     int from = 0;
     std::size_t s = 1, at = 0;
-    for (; 4 * s <= w.count; s *= 4) {
-        if (s == 1)
+    while (4 * s <= w.count) {
+        if (s == 1) {
             firstStage<Inverse, Wide>(interleaved, w.re[0], w.im[0], w.re[1], w.im[1], w.count);
-        else
+            s = 4;
+        } else if (16 * s <= w.count) {
+            radix16Stage<Inverse>(w.re[from], w.im[from], w.re[1 - from], w.im[1 - from], w.count, s, w, at);
+            at += 5 * s; // the twiddles of stages s and 4 s
+            s *= 16;
+        } else {
             radix4Stage<Inverse>(w.re[from], w.im[from], w.re[1 - from], w.im[1 - from], w.count, s, w, at);
-        if (s > 1)
             at += s;
+            s *= 4;
+        }
         from = 1 - from;
     }
-    if (s < w.count) {
-        radix2Stage<Inverse>(w.re[from], w.im[from], w.re[1 - from], w.im[1 - from], w.count, w, at);
-        from = 1 - from;
-    }
-    return from;
+    return {from, at};
+}
+
+// Whether the complex transform ends with a radix-2 stage.
+inline bool hasRadix2Stage(std::size_t count)
+{
+    return (std::countr_zero(count) & 1) == 1;
+}
+
+// The whole complex transform; returns which pair holds it.
+template <bool Inverse, bool Wide>
+[[gnu::always_inline]] inline int complexTransform(const Work& w, const double* interleaved)
+{
+    const Staged staged = radix4Stages<Inverse, Wide>(w, interleaved);
+    const int from = staged.from;
+    if (!hasRadix2Stage(w.count))
+        return from;
+    radix2Stage<Inverse>(w.re[from], w.im[from], w.re[1 - from], w.im[1 - from], w.count, w, staged.at);
+    return 1 - from;
 }
 
 // The spectrum X of the real signal from the transform Z of its even and odd
@@ -285,9 +358,72 @@ template <bool Wide>
         });
 }
 
+[[gnu::always_inline]] inline Lanes squaredNorm(Complex<Lanes> x)
+{
+    return x.re * x.re + x.im * x.im;
+}
+
+// The power spectrum when the complex transform ends with a radix-2 stage
+// (of s = half / 2), that stage done in the same pass as the untangling,
+// four k at a time: no pass writes Z and reads it back. With A and B the
+// two transforms of s points and T(j) = w^j B(j), Z(j) = A(j) + T(j) and
+// Z(s + j) = A(j) - T(j); each T serves the four points k, s - k, s + k and
+// half - k, whose two pairs untangle together. The same operations on each
+// value as the separate stage and untangling, so the same numbers.
+[[gnu::always_inline]] inline void powerSpectrumFused(const Work& w, const double* samples, double* __restrict power)
+{
+    const Staged staged = radix4Stages<false, true>(w, samples);
+    const std::size_t half = w.count, s = half / 2;
+    const double* ar = w.re[staged.from];
+    const double* ai = w.im[staged.from];
+    const double* wr = w.w1Re + staged.at;
+    const double* wi = w.w1Im + staged.at;
+    // T(j..j+3) and A(j..j+3).
+    const auto halves = [&](std::size_t j, Complex<Lanes>& a, Complex<Lanes>& t) {
+        a = {loadLanes(ar + j), loadLanes(ai + j)};
+        t = rotated<false, Lanes>({loadLanes(ar + s + j), loadLanes(ai + s + j)}, loadLanes(wr + j), loadLanes(wi + j));
+    };
+    const auto backwards = [](Complex<Lanes> z) { return Complex<Lanes> {reversed(z.re), reversed(z.im)}; };
+    for (std::size_t k = 1; k <= s / 2; k += 4) {
+        const std::size_t j = s - k - 3; // s - k .. s - k - 3, in increasing order
+        Complex<Lanes> aLow, tLow, aHigh, tHigh;
+        halves(k, aLow, tLow);
+        halves(j, aHigh, tHigh);
+        const Complex<Lanes> zK = {aLow.re + tLow.re, aLow.im + tLow.im};
+        const Complex<Lanes> zSPlusK = {aLow.re - tLow.re, aLow.im - tLow.im};
+        const Complex<Lanes> zJ = {aHigh.re + tHigh.re, aHigh.im + tHigh.im};
+        const Complex<Lanes> zSPlusJ = {aHigh.re - tHigh.re, aHigh.im - tHigh.im};
+        Complex<Lanes> x, mirror;
+        // k with half - k = s + j.
+        untangled<Lanes>(zK, backwards(zSPlusJ), loadLanes(w.splitRe + k), loadLanes(w.splitIm + k), x, mirror);
+        storeLanes(power + k, squaredNorm(x));
+        storeLanes(power + half - k - 3, reversed(squaredNorm(mirror)));
+        // j with half - j = s + k.
+        untangled<Lanes>(zJ, backwards(zSPlusK), loadLanes(w.splitRe + j), loadLanes(w.splitIm + j), x, mirror);
+        storeLanes(power + j, squaredNorm(x));
+        storeLanes(power + s + k, reversed(squaredNorm(mirror)));
+    }
+    // Z(0) = A(0) + T(0) gives X(0) and X(half); Z(s) = A(0) - T(0), its own
+    // mirror, gives X(s) (as the mirror, which the separate untangling keeps).
+    const Complex<double> t0 = rotated<false, double>({ar[s], ai[s]}, wr[0], wi[0]);
+    const double dc = (ar[0] + t0.re) + (ai[0] + t0.im), nyquist = (ar[0] + t0.re) - (ai[0] + t0.im);
+    power[0] = dc * dc;
+    power[half] = nyquist * nyquist;
+    const Complex<double> zS = {ar[0] - t0.re, ai[0] - t0.im};
+    Complex<double> x, mirror;
+    untangled<double>(zS, zS, w.splitRe[s], w.splitIm[s], x, mirror);
+    power[s] = mirror.re * mirror.re + mirror.im * mirror.im;
+}
+
 template <bool Wide>
 [[gnu::always_inline]] inline void powerSpectrum(const Work& w, const double* samples, double* __restrict power)
 {
+    if constexpr (Wide) {
+        if (hasRadix2Stage(w.count) && w.count >= 32) {
+            powerSpectrumFused(w, samples, power);
+            return;
+        }
+    }
     const int result = complexTransform<false, Wide>(w, samples);
     const double* zr = w.re[result];
     const double* zi = w.im[result];
@@ -392,11 +528,15 @@ void RealFourierPlan::prepare(std::size_t n)
     }
 }
 
-void RealFourierPlan::run(int job, const double* in, double* out)
+void RealFourierPlan::run(int job, const double* in, double* out, bool onBaseline)
 {
     Tables& t = tables_;
     const Work w {n_ / 2, {t.re[0].data(), t.re[1].data()}, {t.im[0].data(), t.im[1].data()}, t.w1Re.data(),
         t.w1Im.data(), t.w2Re.data(), t.w2Im.data(), t.w3Re.data(), t.w3Im.data(), t.splitRe.data(), t.splitIm.data()};
+    if (onBaseline) {
+        runJob<false>(w, job, in, out);
+        return;
+    }
     runVectorisedWide([&](auto wide)
             __attribute__((always_inline)) { runJob<decltype(wide)::value>(w, job, in, out); });
 }
@@ -414,6 +554,11 @@ void RealFourierPlan::inverse(double* data)
 void RealFourierPlan::powerSpectrum(const double* samples, double* power)
 {
     run(kPower, samples, power);
+}
+
+void RealFourierPlan::powerSpectrumOnBaseline(const double* samples, double* power)
+{
+    run(kPower, samples, power, true);
 }
 
 } // namespace tiravel

@@ -11,11 +11,13 @@ namespace tiravel {
 // real transform of n points runs as a complex transform of n/2 points (the
 // even samples as real parts, the odd ones as imaginary parts) plus one
 // untangling pass. The complex transform is self-sorting (Stockham,
-// decimation in time): radix-4 stages, then one radix-2 stage when the
-// length is an odd power of two, each reading one pair of (re, im) arrays
-// in order and writing the other in runs, so there is no bit-reversal pass
-// and the loops run four numbers per instruction with AVX2 where the
-// processor has it. Its twiddles are laid out stage by stage in the order
+// decimation in time): radix-4 stages, two at a time in one pass where
+// there are two left (half the passes over a long transform's memory),
+// then one radix-2 stage when the length is an odd power of two (done in
+// the power spectrum's untangling pass), each pass reading one pair of
+// (re, im) arrays in order and writing the other in runs, so there is no
+// bit-reversal pass and the loops run four numbers per instruction with
+// AVX2 where the processor has it. Its twiddles are laid out stage by stage in the order
 // the loops read them. Allocates only in prepare, when the length changes.
 class RealFourierPlan {
 public:
@@ -33,6 +35,9 @@ public:
     // |X(k)|^2 for k = 0..n/2 into power[0..n/2], of n real samples that
     // stay as they are.
     void powerSpectrum(const double* samples, double* power);
+    // The same with the instructions of every x86-64 processor, whatever
+    // this one has: the same bits (for the tests).
+    void powerSpectrumOnBaseline(const double* samples, double* power);
 
 private:
     struct Tables {
@@ -45,7 +50,7 @@ private:
     };
 
     // Runs one of the kernels (forward, inverse, power) on the tables.
-    void run(int job, const double* in, double* out);
+    void run(int job, const double* in, double* out, bool onBaseline = false);
 
     std::size_t n_ = 0;
     Tables tables_;

@@ -3,7 +3,11 @@
 // standard voice measures of a 20-second voice (each alone and all five),
 // the set-up of a fresh analysis state, and one sinc interpolation.
 #include "analysis/AnalysisEngine.h"
+#include "analysis/BracketedMedian.h"
+#include "analysis/CosineTransform.h"
+#include "analysis/RealFourierPlan.h"
 #include "analysis/SincInterpolation.h"
+#include "analysis/VectorLog.h"
 #include "analysis/VoiceMeasures.h"
 #include "audio/SyntheticVoice.h"
 #include "audio/WavWriter.h"
@@ -12,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -196,6 +201,95 @@ void BM_SincInterpolation(benchmark::State& run)
     }
 }
 BENCHMARK(BM_SincInterpolation)->Arg(70)->Arg(700)->Unit(benchmark::kNanosecond);
+
+// The cepstral peak prominence's building blocks, each on data of the
+// sizes it runs on: a 1024-point power spectrum of a windowed frame (10000
+// per 20 s), a 512-point cosine transform, the logarithms of 513 values,
+// the medians of 256 slopes drifting from frame to frame, and the
+// anti-aliasing filter's 2^19-point transform and its inverse.
+std::vector<double> frameOfVoice(std::size_t n)
+{
+    const std::vector<double> x = voiceSamples(0.2);
+    return std::vector<double>(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+void BM_PowerSpectrum1024(benchmark::State& run)
+{
+    const std::vector<double> frame = frameOfVoice(1024);
+    std::vector<double> power(513);
+    RealFourierPlan plan;
+    plan.prepare(1024);
+    for (auto _ : run) {
+        plan.powerSpectrum(frame.data(), power.data());
+        benchmark::DoNotOptimize(power.data());
+    }
+}
+BENCHMARK(BM_PowerSpectrum1024)->Unit(benchmark::kMicrosecond);
+
+void BM_CosineTransform512(benchmark::State& run)
+{
+    const std::vector<double> spectrum = frameOfVoice(513);
+    std::vector<double> y(513);
+    CosineTransform cosine;
+    cosine.prepare(512);
+    for (auto _ : run) {
+        cosine.transform(spectrum.data(), y.data());
+        benchmark::DoNotOptimize(y.data());
+    }
+}
+BENCHMARK(BM_CosineTransform512)->Unit(benchmark::kMicrosecond);
+
+void BM_NaturalLogs513(benchmark::State& run)
+{
+    std::vector<double> x = frameOfVoice(513);
+    for (double& v : x)
+        v = v * v + 1e-300;
+    std::vector<double> y(513);
+    for (auto _ : run) {
+        naturalLogs(x.data(), y.data(), x.size());
+        benchmark::DoNotOptimize(y.data());
+    }
+}
+BENCHMARK(BM_NaturalLogs513)->Unit(benchmark::kMicrosecond);
+
+// 64 arrays of 256 values (a drifting centre plus a fixed spread), the
+// median of each in turn, as the trend lines of successive frames ask.
+void BM_BracketedMedian256(benchmark::State& run)
+{
+    constexpr std::size_t arrays = 64, count = 256;
+    std::vector<double> values(arrays * count), work(count);
+    for (std::size_t a = 0; a < arrays; ++a) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const double spread = std::sin(static_cast<double>(i * 7919 % count) * 1.7) * 5.0;
+            values[a * count + i] = 0.01 * static_cast<double>(a) + spread;
+        }
+    }
+    BracketedMedian median;
+    for (auto _ : run) {
+        for (std::size_t a = 0; a < arrays; ++a) {
+            std::copy_n(values.begin() + static_cast<std::ptrdiff_t>(a * count), count, work.begin());
+            benchmark::DoNotOptimize(median(work.data(), count));
+        }
+    }
+    run.SetItemsProcessed(static_cast<std::int64_t>(run.iterations() * arrays));
+}
+BENCHMARK(BM_BracketedMedian256)->Unit(benchmark::kMicrosecond);
+
+void BM_FilterTransform(benchmark::State& run)
+{
+    constexpr std::size_t n = std::size_t {1} << 19;
+    const std::vector<double> x = voiceSamples(20.0);
+    std::vector<double> buffer(n);
+    RealFourierPlan plan;
+    plan.prepare(n);
+    for (auto _ : run) {
+        std::copy_n(x.begin(), std::min(x.size(), n), buffer.begin());
+        plan.forward(buffer.data());
+        plan.inverse(buffer.data());
+        benchmark::DoNotOptimize(buffer.data());
+    }
+}
+BENCHMARK(BM_FilterTransform)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

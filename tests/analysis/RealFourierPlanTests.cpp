@@ -2,15 +2,19 @@
 // that take each of its paths (the short transforms done one point at a
 // time, the radix-2 last stage of odd powers of two, the four-wide stages),
 // and single bins of a transform as long as the anti-aliasing filter's,
-// whose stages read their twiddles from far apart.
+// whose stages read their twiddles from far apart; the power spectrum
+// against the forward transform and the baseline instructions, bit for bit.
 #include "analysis/RealFourierPlan.h"
 #include "support/TestNames.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace tiravel {
@@ -60,9 +64,50 @@ TEST_P(PowerSpectrum, MatchesAPlainDftAndLeavesTheSamples)
 INSTANTIATE_TEST_SUITE_P(Lengths, PowerSpectrum, testing::Values(4, 8, 16, 32, 64, 128, 1024, 2048),
     test::namedBy([](std::size_t n) { return "Points" + std::to_string(n); }));
 
-TEST(RealFourierPlan, LongTransformMatchesPlainBinsAndInverts)
+struct BitsCase {
+    std::string name;
+    std::size_t n;
+};
+
+class PowerSpectrumBits : public testing::TestWithParam<BitsCase> {};
+
+// Where the last radix-2 stage runs in the same pass as the untangling
+// (with AVX2), each power must still be the squared magnitude of the
+// forward transform's bin, and the baseline's, bit for bit: a wrong
+// pairing of the quarter points or a wrong twiddle shows at once, and so
+// does the bin at n/4 that is its own mirror.
+TEST_P(PowerSpectrumBits, EqualsTheForwardTransformSquaredAndTheBaseline)
 {
-    constexpr std::size_t n = 1 << 18;
+    const std::size_t n = GetParam().n;
+    RealFourierPlan plan;
+    plan.prepare(n);
+    const std::vector<double> x = randomSamples(n, 5);
+    std::vector<double> packed = x;
+    plan.forward(packed.data());
+    std::vector<double> power(n / 2 + 1, -1.0), baseline(n / 2 + 1, -2.0);
+    plan.powerSpectrum(x.data(), power.data());
+    plan.powerSpectrumOnBaseline(x.data(), baseline.data());
+    EXPECT_EQ(power[0], packed[0] * packed[0]);
+    EXPECT_EQ(power[n / 2], packed[1] * packed[1]);
+    for (std::size_t k = 1; k < n / 2; ++k) {
+        const double re = packed[2 * k], im = packed[2 * k + 1];
+        ASSERT_EQ(power[k], re * re + im * im) << "bin " << k;
+    }
+    for (std::size_t k = 0; k <= n / 2; ++k)
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(power[k]), std::bit_cast<std::uint64_t>(baseline[k])) << "bin " << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, PowerSpectrumBits,
+    testing::Values(BitsCase {"ShortestMergedLastStage", 64}, BitsCase {"NoLastRadix2Stage", 128},
+        BitsCase {"MergedLastStageBelowAFrame", 256}, BitsCase {"CepstrumFrame", 1024},
+        BitsCase {"MergedLastStageLong", 1 << 15}, BitsCase {"ShortOnePointAtATime", 16}),
+    test::namedBy([](const BitsCase& c) { return c.name; }));
+
+class LongTransform : public testing::TestWithParam<BitsCase> {};
+
+TEST_P(LongTransform, MatchesPlainBinsAndInverts)
+{
+    const std::size_t n = GetParam().n;
     RealFourierPlan plan;
     plan.prepare(n);
     const std::vector<double> x = randomSamples(n, 9);
@@ -85,6 +130,13 @@ TEST(RealFourierPlan, LongTransformMatchesPlainBinsAndInverts)
         worst = std::max(worst, std::fabs(packed[j] / static_cast<double>(n) - x[j]));
     EXPECT_LT(worst, 1e-12);
 }
+
+// Their stages two by two in one pass, with a radix-2 or a radix-4 stage
+// left over at the end, or none.
+INSTANTIATE_TEST_SUITE_P(Lengths, LongTransform,
+    testing::Values(BitsCase {"PairedStagesThenRadix4AndRadix2", 1 << 18},
+        BitsCase {"PairedStagesOnlyAsTheFilters", 1 << 19}, BitsCase {"PairedStagesThenRadix4", 1 << 17}),
+    test::namedBy([](const BitsCase& c) { return c.name; }));
 
 } // namespace
 } // namespace tiravel
