@@ -1,6 +1,7 @@
 #include "CrossCorrelationPitch.h"
 
 #include "LaneLoops.h"
+#include "Lanes.h"
 #include "SincInterpolation.h"
 
 #include <algorithm>
@@ -250,20 +251,8 @@ bool CrossCorrelationPitch::hasWholeSpan(std::int64_t start) const
 // longer lags keep the previous frame's values.
 void CrossCorrelationPitch::correlateDirectly(const double* amp, std::int64_t localMaximumLag, double* r) const
 {
-    for (std::int64_t lag = 0; lag <= localMaximumLag; ++lag) {
-        double p0 = 0, p1 = 0, p2 = 0, p3 = 0;
-        const double* b = amp + lag;
-        int j = 0;
-        for (; j + 3 < windowSamples_; j += 4) {
-            p0 += amp[j] * b[j];
-            p1 += amp[j + 1] * b[j + 1];
-            p2 += amp[j + 2] * b[j + 2];
-            p3 += amp[j + 3] * b[j + 3];
-        }
-        for (; j < windowSamples_; ++j)
-            p0 += amp[j] * b[j];
-        r[lag] = (p0 + p1) + (p2 + p3);
-    }
+    for (std::int64_t lag = 0; lag <= localMaximumLag; ++lag)
+        r[lag] = dotProduct(amp, amp + lag, windowSamples_);
 }
 
 // Viterbi through the candidates. Scores: a voiced candidate scores its

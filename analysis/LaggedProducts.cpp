@@ -30,22 +30,6 @@ constexpr int kLagsAtOnce = 16;
         storeLanes(sums + firstLag + kLanes * k, s[k]);
 }
 
-// Four partial sums, so that the additions of a long product pipeline.
-[[gnu::always_inline]] inline double dotProduct(const double* a, const double* b, std::int64_t n)
-{
-    double p0 = 0, p1 = 0, p2 = 0, p3 = 0;
-    std::int64_t j = 0;
-    for (; j + 3 < n; j += 4) {
-        p0 += a[j] * b[j];
-        p1 += a[j + 1] * b[j + 1];
-        p2 += a[j + 2] * b[j + 2];
-        p3 += a[j + 3] * b[j + 3];
-    }
-    for (; j < n; ++j)
-        p0 += a[j] * b[j];
-    return (p0 + p1) + (p2 + p3);
-}
-
 // sums[0..lags-1] of the n samples from a.
 [[gnu::always_inline]] inline void sumBlock(const double* a, std::int64_t n, int lags, double* sums)
 {
