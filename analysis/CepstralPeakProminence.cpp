@@ -31,7 +31,7 @@ constexpr double kPeakLowestHz = 60.0, kPeakHighestHz = 330.0;
 // interleaved partial sums, four vectors of four, so that the additions do
 // not wait for each other; then four at a time into the first vector.
 template <bool Products>
-[[gnu::always_inline]] inline double sumOf(const double* a, const double* b, int n)
+[[gnu::always_inline]] inline double sixteenSum(const double* a, const double* b, int n)
 {
     Lanes partial[4] = {};
     int i = 0;
@@ -48,14 +48,14 @@ template <bool Products>
     return sum;
 }
 
-[[gnu::always_inline]] inline double sumOf(const double* v, int n)
+[[gnu::always_inline]] inline double sixteenSum(const double* v, int n)
 {
-    return sumOf<false>(v, nullptr, n);
+    return sixteenSum<false>(v, nullptr, n);
 }
 
-[[gnu::always_inline]] inline double dotProduct(const double* a, const double* b, int n)
+[[gnu::always_inline]] inline double sixteenDotProduct(const double* a, const double* b, int n)
 {
-    return sumOf<true>(a, b, n);
+    return sixteenSum<true>(a, b, n);
 }
 
 // Moving average of Window points centred on each point (one more on the
@@ -170,7 +170,7 @@ void CepstralPeakProminence::resample(const double* x, std::int64_t n, double sa
                 const std::int64_t left = phaseLeft_[ph] + periodStart;
                 double value;
                 if (left - depth + 1 >= 0 && left + depth <= n - 1)
-                    value = dotProduct(source + (left - depth + 1), &phaseWeights_[ph * 2 * depth], 2 * depth);
+                    value = sixteenDotProduct(source + (left - depth + 1), &phaseWeights_[ph * 2 * depth], 2 * depth);
                 else
                     value = interpolateSinc(source, 0, n - 1, position(j), depth);
                 sound_[static_cast<std::size_t>(j)] = value;
@@ -309,7 +309,7 @@ bool CepstralPeakProminence::FrameWorker::powerCepstrum(const std::vector<double
     const auto inTo = static_cast<int>(std::clamp<std::int64_t>(m - first, inFrom, windowSamples));
     const double* __restrict inside = sound.data() + std::min(first + inFrom, m);
     runVectorised([&]() __attribute__((always_inline)) {
-        const double mean = sumOf(inside, inTo - inFrom) / windowSamples;
+        const double mean = sixteenSum(inside, inTo - inFrom) / windowSamples;
         for (int i = 0; i < inFrom; ++i)
             buffer[i] = -mean * window[i];
         for (int i = inFrom; i < inTo; ++i)
@@ -324,7 +324,7 @@ bool CepstralPeakProminence::FrameWorker::powerCepstrum(const std::vector<double
     // quefrencies by the cosine transform of its distinct half.
     bool anySound = false;
     runVectorised([&]() __attribute__((always_inline)) {
-        anySound = sumOf(power, kQuefrencies) > 0;
+        anySound = sixteenSum(power, kQuefrencies) > 0;
         for (int k = 0; k < kQuefrencies; ++k)
             power[k] += 1e-300;
     });
