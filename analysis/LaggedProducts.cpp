@@ -2,6 +2,7 @@
 
 #include "LaneLoops.h"
 #include "Lanes.h"
+#include "Vectorised.h"
 
 #include <algorithm>
 #include <cstring>
@@ -40,28 +41,7 @@ constexpr int kLagsAtOnce = 16;
         sums[lag] = dotProduct(a, a + lag, n);
 }
 
-void sumBlockOnBaseline(const double* a, std::int64_t n, int lags, double* sums)
-{
-    sumBlock(a, n, lags, sums);
-}
-
-#if defined(__x86_64__)
-// The same operations in the same order, four lags per instruction: the
-// same bits as the baseline version.
-[[gnu::target("avx2")]] void sumBlockOnAvx2(const double* a, std::int64_t n, int lags, double* sums)
-{
-    sumBlock(a, n, lags, sums);
-}
-#else
-constexpr auto sumBlockOnAvx2 = sumBlockOnBaseline;
-#endif
-
 } // namespace
-
-LaggedProductSums::LaggedProductSums()
-    : avx2_(processorHasAvx2())
-{
-}
 
 void LaggedProductSums::prepare(const double* x, int length, int maxLag, const std::int64_t* starts,
     std::size_t startCount)
@@ -95,7 +75,9 @@ const double* LaggedProductSums::block(std::size_t index)
 {
     double* sums = &blocks_[(index % capacity_) * static_cast<std::size_t>(lags_)];
     if (index == nextBlock_) {
-        (avx2_ ? sumBlockOnAvx2 : sumBlockOnBaseline)(x_ + cuts_[index], cuts_[index + 1] - cuts_[index], lags_, sums);
+        const double* a = x_ + cuts_[index];
+        const std::int64_t n = cuts_[index + 1] - cuts_[index];
+        runVectorised([&]() __attribute__((always_inline)) { sumBlock(a, n, lags_, sums); });
         ++nextBlock_;
     }
     return sums;

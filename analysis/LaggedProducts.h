@@ -16,8 +16,6 @@ namespace tiravel {
 // Buffers grow with the longest series prepared and are then reused.
 class LaggedProductSums {
 public:
-    LaggedProductSums();
-
     // Prepares the windows starting at starts[0..startCount-1] (rising,
     // repeats allowed) of `samples`; every window and its lags must lie in
     // the sound: samples[start .. start + length + maxLag - 1] exist.
@@ -38,7 +36,6 @@ private:
     std::size_t capacity_ = 0;           // the most blocks one window covers
     std::size_t nextBlock_ = 0;          // the first block not yet summed
     std::size_t searchFrom_ = 0;         // the first cut of the last window asked for
-    bool avx2_;                          // the processor runs the four-lag loops
 };
 
 } // namespace tiravel

@@ -1,6 +1,7 @@
 #include "LaneLoops.h"
 
 #include "Lanes.h"
+#include "Vectorised.h"
 
 #include <cmath>
 
@@ -86,106 +87,35 @@ namespace {
     }
 }
 
-struct Loops {
-    double (*sumOf)(const double*, std::int64_t);
-    double (*largestDeviation)(const double*, std::int64_t, double);
-    void (*productAndEnergy)(const double*, const double*, std::int64_t, double&, double&);
-    void (*addTo)(double*, const double*, std::int64_t);
-    void (*normaliseByEnergies)(double*, const double*, double, std::int64_t);
-};
-
-double sumOfOnBaseline(const double* x, std::int64_t n)
-{
-    return sumOfLoop(x, n);
-}
-
-double largestDeviationOnBaseline(const double* x, std::int64_t n, double centre)
-{
-    return largestDeviationLoop(x, n, centre);
-}
-
-void productAndEnergyOnBaseline(const double* a, const double* b, std::int64_t n, double& product, double& energy)
-{
-    productAndEnergyLoop(a, b, n, product, energy);
-}
-
-void addToOnBaseline(double* sums, const double* more, std::int64_t n)
-{
-    addToLoop(sums, more, n);
-}
-
-void normaliseOnBaseline(double* r, const double* energies, double energy, std::int64_t n)
-{
-    normaliseLoop(r, energies, energy, n);
-}
-
-constexpr Loops loopsOnBaseline{
-    sumOfOnBaseline, largestDeviationOnBaseline, productAndEnergyOnBaseline, addToOnBaseline, normaliseOnBaseline};
-
-#if defined(__x86_64__)
-// The same operations in the same order, four numbers per instruction.
-[[gnu::target("avx2")]] double sumOfOnAvx2(const double* x, std::int64_t n)
-{
-    return sumOfLoop(x, n);
-}
-
-[[gnu::target("avx2")]] double largestDeviationOnAvx2(const double* x, std::int64_t n, double centre)
-{
-    return largestDeviationLoop(x, n, centre);
-}
-
-[[gnu::target("avx2")]] void productAndEnergyOnAvx2(const double* a, const double* b, std::int64_t n, double& product,
-    double& energy)
-{
-    productAndEnergyLoop(a, b, n, product, energy);
-}
-
-[[gnu::target("avx2")]] void addToOnAvx2(double* sums, const double* more, std::int64_t n)
-{
-    addToLoop(sums, more, n);
-}
-
-[[gnu::target("avx2")]] void normaliseOnAvx2(double* r, const double* energies, double energy, std::int64_t n)
-{
-    normaliseLoop(r, energies, energy, n);
-}
-
-constexpr Loops loopsOnAvx2{sumOfOnAvx2, largestDeviationOnAvx2, productAndEnergyOnAvx2, addToOnAvx2, normaliseOnAvx2};
-#else
-constexpr Loops loopsOnAvx2 = loopsOnBaseline;
-#endif
-
-const Loops& loops()
-{
-    static const Loops chosen = processorHasAvx2() ? loopsOnAvx2 : loopsOnBaseline;
-    return chosen;
-}
-
 } // namespace
 
 double sumOf(const double* x, std::int64_t n)
 {
-    return loops().sumOf(x, n);
+    double sum = 0;
+    runVectorised([&]() __attribute__((always_inline)) { sum = sumOfLoop(x, n); });
+    return sum;
 }
 
 double largestDeviation(const double* x, std::int64_t n, double centre)
 {
-    return loops().largestDeviation(x, n, centre);
+    double largest = 0;
+    runVectorised([&]() __attribute__((always_inline)) { largest = largestDeviationLoop(x, n, centre); });
+    return largest;
 }
 
 void productAndEnergy(const double* a, const double* b, std::int64_t n, double& product, double& energy)
 {
-    loops().productAndEnergy(a, b, n, product, energy);
+    runVectorised([&]() __attribute__((always_inline)) { productAndEnergyLoop(a, b, n, product, energy); });
 }
 
 void addTo(double* sums, const double* more, std::int64_t n)
 {
-    loops().addTo(sums, more, n);
+    runVectorised([&]() __attribute__((always_inline)) { addToLoop(sums, more, n); });
 }
 
 void normaliseByEnergies(double* r, const double* energies, double energy, std::int64_t n)
 {
-    loops().normaliseByEnergies(r, energies, energy, n);
+    runVectorised([&]() __attribute__((always_inline)) { normaliseLoop(r, energies, energy, n); });
 }
 
 } // namespace tiravel

@@ -4,9 +4,9 @@
 
 namespace tiravel {
 
-// Short loops of the pitch and pulse analyses on four lanes at a time, with
-// an AVX2 compilation chosen once where the processor runs it (the same
-// bits either way). Sums add four interleaved partial sums, then those.
+// Short loops of the pitch and pulse analyses on four lanes at a time, run
+// through runVectorised (Vectorised.h): with AVX2 instructions where the
+// processor has them, the same bits either way. Sums add four interleaved partial sums, then those.
 
 // x[0] + ... + x[n-1].
 double sumOf(const double* x, std::int64_t n);

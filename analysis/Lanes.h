@@ -53,15 +53,4 @@ constexpr int kLanes = 4;
     return (p0 + p1) + (p2 + p3);
 }
 
-// True when the processor runs AVX2 instructions: the loops written on
-// Lanes then have a second compilation for it, chosen once at start-up.
-inline bool processorHasAvx2()
-{
-#if defined(__x86_64__)
-    return __builtin_cpu_supports("avx2");
-#else
-    return false;
-#endif
-}
-
 } // namespace tiravel

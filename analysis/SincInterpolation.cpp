@@ -1,6 +1,7 @@
 #include "SincInterpolation.h"
 
 #include "Lanes.h"
+#include "Vectorised.h"
 
 #include <algorithm>
 #include <cmath>
@@ -232,46 +233,6 @@ template <bool Store>
     return leftSum + rightSum;
 }
 
-double interpolateOnBaseline(double fraction, int depth, const double* y)
-{
-    return weighBothSides<false>(fraction, depth, y, nullptr);
-}
-
-void weightsOnBaseline(double fraction, int depth, double* weights)
-{
-    weighBothSides<true>(fraction, depth, nullptr, weights);
-}
-
-#if defined(__x86_64__)
-// The same operations in the same order, four numbers per instruction (no
-// fused multiply-add): the same bits as the baseline versions.
-[[gnu::target("avx2")]] double interpolateOnAvx2(double fraction, int depth, const double* y)
-{
-    return weighBothSides<false>(fraction, depth, y, nullptr);
-}
-
-[[gnu::target("avx2")]] void weightsOnAvx2(double fraction, int depth, double* weights)
-{
-    weighBothSides<true>(fraction, depth, nullptr, weights);
-}
-#else
-constexpr auto interpolateOnAvx2 = interpolateOnBaseline;
-constexpr auto weightsOnAvx2 = weightsOnBaseline;
-#endif
-
-struct Kernels {
-    double (*interpolate)(double fraction, int depth, const double* y);
-    void (*weights)(double fraction, int depth, double* weights);
-};
-
-// Chosen once, at the first interpolation.
-const Kernels& kernels()
-{
-    static const Kernels chosen = processorHasAvx2() ? Kernels{interpolateOnAvx2, weightsOnAvx2}
-                                            : Kernels{interpolateOnBaseline, weightsOnBaseline};
-    return chosen;
-}
-
 } // namespace
 
 double interpolateSinc(const double* y, std::int64_t first, std::int64_t last, double x, int depth)
@@ -294,12 +255,16 @@ double interpolateSinc(const double* y, std::int64_t first, std::int64_t last, d
     if (maxDepth == 1)
         return y[midLeft] + (x - static_cast<double>(midLeft)) * (y[midRight] - y[midLeft]);
     const auto d = static_cast<int>(maxDepth);
-    return kernels().interpolate(x - static_cast<double>(midLeft), d, y + (midLeft - d + 1));
+    const double fraction = x - static_cast<double>(midLeft);
+    const double* from = y + (midLeft - d + 1);
+    double value = 0;
+    runVectorised([&]() __attribute__((always_inline)) { value = weighBothSides<false>(fraction, d, from, nullptr); });
+    return value;
 }
 
 void sincWeights(double fraction, int depth, double* weights)
 {
-    kernels().weights(fraction, depth, weights);
+    runVectorised([&]() __attribute__((always_inline)) { weighBothSides<true>(fraction, depth, nullptr, weights); });
 }
 
 double improveMaximumSinc(const double* y, std::int64_t first, std::int64_t last, std::int64_t i, int depth,

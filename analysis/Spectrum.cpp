@@ -1,5 +1,7 @@
 #include "Spectrum.h"
 
+#include "Vectorised.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -139,7 +141,7 @@ template <int Span, int Stride>
     radix4Stage<4, 128>(re, im, outRe, outIm, t, 0);
 }
 
-// The frame's spectrum, compiled into each instruction set's version below.
+// The frame's spectrum, compiled into both versions of runVectorised.
 [[gnu::always_inline]] inline void computeFrame(AnalysisState& state, std::int32_t soundOffset)
 {
     // Even samples in re, odd samples in im; point 1024 of the window is 0
@@ -221,38 +223,10 @@ template <int Span, int Stride>
     row0[0] = total;
 }
 
-void computeFrameOnBaseline(AnalysisState& state, std::int32_t soundOffset)
-{
-    computeFrame(state, soundOffset);
-}
-
-#if defined(__x86_64__)
-// The same operations in the same order with four numbers per instruction
-// (no fused multiply-add), so the same bits as the baseline version.
-[[gnu::target("avx2")]] void computeFrameOnAvx2(AnalysisState& state, std::int32_t soundOffset)
-{
-    computeFrame(state, soundOffset);
-}
-
-bool hasAvx2()
-{
-    return __builtin_cpu_supports("avx2");
-}
-#else
-// Elsewhere there is one version.
-constexpr auto computeFrameOnAvx2 = computeFrameOnBaseline;
-
-bool hasAvx2()
-{
-    return false;
-}
-#endif
-
 } // namespace
 
 Spectrum::Spectrum(AnalysisState& state)
     : state_(state)
-    , avx2_(hasAvx2())
 {
     tables();
 }
@@ -279,15 +253,7 @@ void Spectrum::FillWindow()
 
 void Spectrum::ComputeFFT(std::int32_t soundOffset)
 {
-    if (avx2_)
-        computeFrameOnAvx2(state_, soundOffset);
-    else
-        computeFrameOnBaseline(state_, soundOffset);
-}
-
-void Spectrum::ComputeFFTOnBaseline(std::int32_t soundOffset)
-{
-    computeFrameOnBaseline(state_, soundOffset);
+    runVectorised([&]() __attribute__((always_inline)) { computeFrame(state_, soundOffset); });
 }
 
 } // namespace tiravel

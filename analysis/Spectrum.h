@@ -30,15 +30,12 @@ public:
     void FillWindow();
 
     // Analyses the frame whose first sample is soundBuffer[soundOffset],
-    // with AVX2 instructions where the processor has them.
+    // with AVX2 instructions where the processor has them (runVectorised):
+    // the same bits either way.
     void ComputeFFT(std::int32_t soundOffset);
-    // The same with the instructions of every x86-64 processor: the same
-    // bits, for checking that the two versions agree.
-    void ComputeFFTOnBaseline(std::int32_t soundOffset);
 
 private:
     AnalysisState& state_;
-    bool avx2_;
 };
 
 } // namespace tiravel

@@ -2,9 +2,28 @@
 
 #include "Lanes.h"
 
+#include <atomic>
 #include <type_traits>
 
 namespace tiravel {
+
+// Set only by the tests that compare the two compilations of the engine's
+// loops (tests/support/BaselineInstructions.h): while it is set, every loop
+// run below takes its baseline version, on every thread. Nothing in the
+// program sets it.
+inline std::atomic<bool> baselineInstructionsForced {false};
+
+// True when the loops take their AVX2 version: the processor runs AVX2
+// instructions and the baseline is not forced. The one place where the
+// engine chooses between its two compilations.
+inline bool avx2Chosen()
+{
+#if defined(__x86_64__)
+    return __builtin_cpu_supports("avx2") && !baselineInstructionsForced.load(std::memory_order_relaxed);
+#else
+    return false;
+#endif
+}
 
 #if defined(__x86_64__)
 template <class Kernel>
@@ -16,14 +35,14 @@ template <class Kernel>
 
 // Runs kernel(), a lambda declared __attribute__((always_inline)) so that
 // its loops are compiled into each version: with AVX2 instructions where
-// the processor has them (four doubles per instruction), with those of
-// every x86-64 processor elsewhere. Neither uses fused multiply-add, so
-// both give the same numbers.
+// avx2Chosen() (four doubles per instruction), with those of every x86-64
+// processor elsewhere. Neither uses fused multiply-add, so both give the
+// same numbers.
 template <class Kernel>
 void runVectorised(const Kernel& kernel)
 {
 #if defined(__x86_64__)
-    if (processorHasAvx2()) {
+    if (avx2Chosen()) {
         runWithAvx2(kernel);
         return;
     }
@@ -40,7 +59,7 @@ template <class Kernel>
 void runVectorisedWide(const Kernel& kernel)
 {
 #if defined(__x86_64__)
-    if (processorHasAvx2()) {
+    if (avx2Chosen()) {
         runWithAvx2([&]() __attribute__((always_inline)) { kernel(std::true_type {}); });
         return;
     }

@@ -1,6 +1,7 @@
 // The short-time spectrum: bin limits, the transform against a direct DFT,
 // the low-frequency attenuation and the energy sums.
 #include "analysis/Spectrum.h"
+#include "support/BaselineInstructions.h"
 #include "support/TestNames.h"
 #include "support/TestSupport.h"
 
@@ -135,7 +136,10 @@ TEST(Spectrum, EveryInstructionSetGivesTheSameBits)
         const SpectrumRow fastRow0 = e.state.energyTable[0];
         const double fastTotal = e.state.energyTotal;
         const double fastBand = e.state.bandEnergy;
-        spectrum.ComputeFFTOnBaseline(offset);
+        {
+            const test::BaselineInstructions baseline;
+            spectrum.ComputeFFT(offset);
+        }
         for (int k = 0; k <= 512; ++k) {
             ASSERT_EQ(e.state.spectrum[k], fastSpectrum[k]) << "offset " << offset << " bin " << k;
             ASSERT_EQ(e.state.energyTable[0][k], fastRow0[k]) << "offset " << offset << " bin " << k;
