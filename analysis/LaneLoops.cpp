@@ -91,16 +91,12 @@ namespace {
 
 double sumOf(const double* x, std::int64_t n)
 {
-    double sum = 0;
-    runVectorised([&]() __attribute__((always_inline)) { sum = sumOfLoop(x, n); });
-    return sum;
+    return runVectorised([&]() __attribute__((always_inline)) { return sumOfLoop(x, n); });
 }
 
 double largestDeviation(const double* x, std::int64_t n, double centre)
 {
-    double largest = 0;
-    runVectorised([&]() __attribute__((always_inline)) { largest = largestDeviationLoop(x, n, centre); });
-    return largest;
+    return runVectorised([&]() __attribute__((always_inline)) { return largestDeviationLoop(x, n, centre); });
 }
 
 void productAndEnergy(const double* a, const double* b, std::int64_t n, double& product, double& energy)

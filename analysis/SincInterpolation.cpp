@@ -255,11 +255,10 @@ double interpolateSinc(const double* y, std::int64_t first, std::int64_t last, d
     if (maxDepth == 1)
         return y[midLeft] + (x - static_cast<double>(midLeft)) * (y[midRight] - y[midLeft]);
     const auto d = static_cast<int>(maxDepth);
-    const double fraction = x - static_cast<double>(midLeft);
-    const double* from = y + (midLeft - d + 1);
-    double value = 0;
-    runVectorised([&]() __attribute__((always_inline)) { value = weighBothSides<false>(fraction, d, from, nullptr); });
-    return value;
+    const double frac = x - static_cast<double>(midLeft);
+    // The 2 d samples around x.
+    const double* ys = y + (midLeft - d + 1);
+    return runVectorised([&]() __attribute__((always_inline)) { return weighBothSides<false>(frac, d, ys, nullptr); });
 }
 
 void sincWeights(double fraction, int depth, double* weights)

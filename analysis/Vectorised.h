@@ -27,27 +27,25 @@ inline bool avx2Chosen()
 
 #if defined(__x86_64__)
 template <class Kernel>
-[[gnu::target("avx2")]] void runWithAvx2(const Kernel& kernel)
+[[gnu::target("avx2")]] auto runWithAvx2(const Kernel& kernel)
 {
-    kernel();
+    return kernel();
 }
 #endif
 
 // Runs kernel(), a lambda declared __attribute__((always_inline)) so that
-// its loops are compiled into each version: with AVX2 instructions where
-// avx2Chosen() (four doubles per instruction), with those of every x86-64
-// processor elsewhere. Neither uses fused multiply-add, so both give the
-// same numbers.
+// its loops are compiled into each version, and returns what it returns:
+// with AVX2 instructions where avx2Chosen() (four doubles per instruction),
+// with those of every x86-64 processor elsewhere. Neither uses fused
+// multiply-add, so both give the same numbers.
 template <class Kernel>
-void runVectorised(const Kernel& kernel)
+auto runVectorised(const Kernel& kernel)
 {
 #if defined(__x86_64__)
-    if (avx2Chosen()) {
-        runWithAvx2(kernel);
-        return;
-    }
+    if (avx2Chosen())
+        return runWithAvx2(kernel);
 #endif
-    kernel();
+    return kernel();
 }
 
 // The same for kernel(wide), a generic lambda: wide is std::true_type in the
