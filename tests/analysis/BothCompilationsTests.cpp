@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -24,6 +23,7 @@ namespace {
 
 using test::BaselineInstructions;
 using test::FreshEngine;
+using test::sameBits;
 
 // True when runVectorisedWide runs its AVX2 version on the calling thread.
 bool wideVersionRuns()
@@ -108,12 +108,6 @@ protected:
 
     std::vector<std::int16_t> samples_;
 };
-
-// The same bits, or both no value.
-bool sameBits(double a, double b)
-{
-    return (std::isnan(a) && std::isnan(b)) || std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
 
 void expectSameMeasures(const VoiceMeasures& got, const VoiceMeasures& expected, const char* run)
 {

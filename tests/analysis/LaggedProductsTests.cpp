@@ -1,8 +1,10 @@
 // The sums of lagged products of overlapping windows, built from the blocks
 // between window edges, against the plain window-by-window sum: frame
 // series of the pitch and the harmonicity, windows with gaps between them,
-// repeated starts and windows left out, up to both ends of the sound.
+// repeated starts and windows left out, up to both ends of the sound; the
+// same bits on the baseline compilation.
 #include "analysis/LaggedProducts.h"
+#include "support/BaselineInstructions.h"
 #include "support/TestNames.h"
 
 #include <gtest/gtest.h>
@@ -35,18 +37,26 @@ std::vector<double> sound(std::size_t n)
     return x;
 }
 
+// The starts of the case's windows over a sound of `samples`, the last
+// window ending at its end.
+std::vector<std::int64_t> windowStarts(const SeriesCase& c, std::size_t samples)
+{
+    const auto lastStart = static_cast<std::int64_t>(samples) - c.length - c.maxLag;
+    std::vector<std::int64_t> starts;
+    for (std::int64_t s = 0, k = 0; s <= lastStart; s += c.steps[k++ % c.steps.size()])
+        starts.push_back(s);
+    if (starts.back() != lastStart)
+        starts.push_back(lastStart);
+    return starts;
+}
+
 class LaggedProductSeries : public testing::TestWithParam<SeriesCase> {};
 
 TEST_P(LaggedProductSeries, EqualThePlainSumOfEveryWindowUpToBothEnds)
 {
     const SeriesCase& c = GetParam();
     const std::vector<double> x = sound(3000);
-    const auto lastStart = static_cast<std::int64_t>(x.size()) - c.length - c.maxLag;
-    std::vector<std::int64_t> starts;
-    for (std::int64_t s = 0, k = 0; s <= lastStart; s += c.steps[k++ % c.steps.size()])
-        starts.push_back(s);
-    if (starts.back() != lastStart)
-        starts.push_back(lastStart);
+    const std::vector<std::int64_t> starts = windowStarts(c, x.size());
 
     LaggedProductSums products;
     // The same object served a longer series with other lags before.
@@ -71,6 +81,28 @@ TEST_P(LaggedProductSeries, EqualThePlainSumOfEveryWindowUpToBothEnds)
                 << "window " << w << " at " << starts[w] << ", lag " << lag;
         }
     }
+}
+
+// Every window's sums on the baseline compilation against the one the
+// processor runs: the same bits, sixteen lags at a time and the rest.
+TEST_P(LaggedProductSeries, AreTheSameBitsOnTheBaseline)
+{
+    const SeriesCase& c = GetParam();
+    const std::vector<double> x = sound(3000);
+    const std::vector<std::int64_t> starts = windowStarts(c, x.size());
+    const auto lags = static_cast<std::size_t>(c.maxLag) + 1;
+    const auto run = [&] {
+        LaggedProductSums products;
+        products.prepare(x.data(), c.length, c.maxLag, starts.data(), starts.size());
+        std::vector<double> sums(starts.size() * lags);
+        for (std::size_t w = 0; w < starts.size(); ++w)
+            products.sumsAt(starts[w], sums.data() + w * lags);
+        return sums;
+    };
+    const std::vector<double> processor = run();
+    const std::vector<double> baseline = test::onBaseline(run);
+    for (std::size_t k = 0; k < processor.size(); ++k)
+        ASSERT_TRUE(test::sameBits(baseline[k], processor[k])) << "window " << k / lags << ", lag " << k % lags;
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, LaggedProductSeries,

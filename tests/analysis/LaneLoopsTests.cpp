@@ -1,7 +1,9 @@
 // The short loops on four lanes against plain loops, for every length
 // around the lanes and the eight-sample strides (empty, shorter than a
-// lane, whole strides, strides and a remainder), at an unaligned start.
+// lane, whole strides, strides and a remainder), at an unaligned start;
+// the same bits on the baseline compilation.
 #include "analysis/LaneLoops.h"
+#include "support/BaselineInstructions.h"
 #include "support/TestNames.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +80,46 @@ TEST_P(LaneLoopLengths, NormaliseEachLagAndGiveZeroWithoutEnergy)
         const auto k = static_cast<std::size_t>(i);
         const double norm = std::sqrt(2.5 * energies[k]);
         ASSERT_EQ(r[k], norm > 0 ? rs[k] / norm : 0.0) << "lag " << i;
+    }
+}
+
+// Every loop on the baseline compilation against the one the processor
+// runs: the same bits at every length, a window without energy included.
+TEST_P(LaneLoopLengths, GiveTheSameBitsOnTheBaseline)
+{
+    const std::int64_t n = GetParam().n;
+    const std::vector<double> xs = numbers(n, 5), ys = numbers(n, 6);
+    const double* x = xs.data() + 1;
+    const double* y = ys.data() + 1;
+    std::vector<double> energies(ys.begin() + 1, ys.end());
+    for (double& e : energies)
+        e = std::fabs(e);
+    if (n > 0)
+        energies.back() = 0.0;
+    struct Results {
+        double sum, largest, product, energy;
+        std::vector<double> sums, normalised;
+    };
+    const auto run = [&] {
+        Results r;
+        r.sum = sumOf(x, n);
+        r.largest = largestDeviation(x, n, 0.25);
+        productAndEnergy(x, y, n, r.product, r.energy);
+        r.sums.assign(x, x + n);
+        addTo(r.sums.data(), y, n);
+        r.normalised.assign(x, x + n);
+        normaliseByEnergies(r.normalised.data(), energies.data(), 2.5, n);
+        return r;
+    };
+    const Results processor = run();
+    const Results baseline = test::onBaseline(run);
+    EXPECT_TRUE(test::sameBits(baseline.sum, processor.sum));
+    EXPECT_TRUE(test::sameBits(baseline.largest, processor.largest));
+    EXPECT_TRUE(test::sameBits(baseline.product, processor.product));
+    EXPECT_TRUE(test::sameBits(baseline.energy, processor.energy));
+    for (std::size_t i = 0; i < processor.sums.size(); ++i) {
+        ASSERT_TRUE(test::sameBits(baseline.sums[i], processor.sums[i])) << "sample " << i;
+        ASSERT_TRUE(test::sameBits(baseline.normalised[i], processor.normalised[i])) << "lag " << i;
     }
 }
 

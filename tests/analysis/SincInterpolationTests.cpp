@@ -3,8 +3,9 @@
 // next to either sample and in between, depths below, at and around every
 // multiple of the eight samples a stride takes. Then the interpolation that
 // sums as it weighs, against those weights, and with its depth cut short
-// by either end of the data.
+// by either end of the data. Both the same bits on the baseline compilation.
 #include "analysis/SincInterpolation.h"
+#include "support/BaselineInstructions.h"
 #include "support/TestNames.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +84,27 @@ std::vector<double> noise(std::size_t n)
     for (double& v : y)
         v = uniform(random);
     return y;
+}
+
+// The weights, and the interpolation that sums as it weighs, on the
+// baseline compilation against the one the processor runs: the same bits
+// at every depth, strides and remainders alike.
+TEST_P(SincWeights, AreTheSameBitsOnTheBaseline)
+{
+    const double fraction = GetParam().fraction;
+    const std::vector<double> y = noise(1600);
+    for (int depth : {2, 3, 7, 8, 9, 15, 16, 17, 70, 700}) {
+        const auto run = [&] {
+            std::vector<double> w(2 * static_cast<std::size_t>(depth) + 1);
+            sincWeights(fraction, depth, w.data());
+            w.back() = interpolateSinc(y.data(), 0, 1599, 800 + fraction, depth);
+            return w;
+        };
+        const std::vector<double> processor = run();
+        const std::vector<double> baseline = test::onBaseline(run);
+        for (std::size_t k = 0; k < processor.size(); ++k)
+            ASSERT_TRUE(test::sameBits(baseline[k], processor[k])) << "depth " << depth << ", weight " << k;
+    }
 }
 
 // sum of y[midLeft - depth + 1 + k] * w[k], and of the magnitudes.

@@ -8,6 +8,10 @@
 
 #include "analysis/Vectorised.h"
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
 namespace tiravel::test {
 
 class BaselineInstructions {
@@ -23,5 +27,19 @@ public:
 private:
     bool wasForced_;
 };
+
+// What run() returns when it runs on the baseline compilation.
+template <class Run>
+auto onBaseline(const Run& run)
+{
+    const BaselineInstructions baseline;
+    return run();
+}
+
+// The same bits, or both not a number (a measure without a value).
+inline bool sameBits(double a, double b)
+{
+    return (std::isnan(a) && std::isnan(b)) || std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
 
 } // namespace tiravel::test
