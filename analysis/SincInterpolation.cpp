@@ -233,6 +233,13 @@ template <bool Store>
     return leftSum + rightSum;
 }
 
+// The interpolation at `fraction` past the middle of the 2 x depth
+// samples from `samples`, for runVectorised.
+constexpr auto interpolateBetween = [](double fraction, int depth, const double* samples) __attribute__((always_inline))
+{
+    return weighBothSides<false>(fraction, depth, samples, nullptr);
+};
+
 } // namespace
 
 double interpolateSinc(const double* y, std::int64_t first, std::int64_t last, double x, int depth)
@@ -255,10 +262,7 @@ double interpolateSinc(const double* y, std::int64_t first, std::int64_t last, d
     if (maxDepth == 1)
         return y[midLeft] + (x - static_cast<double>(midLeft)) * (y[midRight] - y[midLeft]);
     const auto d = static_cast<int>(maxDepth);
-    const double frac = x - static_cast<double>(midLeft);
-    // The 2 d samples around x.
-    const double* ys = y + (midLeft - d + 1);
-    return runVectorised([&]() __attribute__((always_inline)) { return weighBothSides<false>(frac, d, ys, nullptr); });
+    return runVectorised(interpolateBetween, x - static_cast<double>(midLeft), d, y + (midLeft - d + 1));
 }
 
 void sincWeights(double fraction, int depth, double* weights)

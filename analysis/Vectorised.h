@@ -26,26 +26,28 @@ inline bool avx2Chosen()
 }
 
 #if defined(__x86_64__)
-template <class Kernel>
-[[gnu::target("avx2")]] auto runWithAvx2(const Kernel& kernel)
+template <class Kernel, class... Values>
+[[gnu::target("avx2")]] auto runWithAvx2(const Kernel& kernel, Values... values)
 {
-    return kernel();
+    return kernel(values...);
 }
 #endif
 
-// Runs kernel(), a lambda declared __attribute__((always_inline)) so that
-// its loops are compiled into each version, and returns what it returns:
-// with AVX2 instructions where avx2Chosen() (four doubles per instruction),
-// with those of every x86-64 processor elsewhere. Neither uses fused
-// multiply-add, so both give the same numbers.
-template <class Kernel>
-auto runVectorised(const Kernel& kernel)
+// Runs kernel(values...), a lambda declared __attribute__((always_inline))
+// so that its loops are compiled into each version, and returns what it
+// returns: with AVX2 instructions where avx2Chosen() (four doubles per
+// instruction), with those of every x86-64 processor elsewhere. Neither uses
+// fused multiply-add, so both give the same numbers. The values (numbers and
+// pointers) reach the AVX2 version in registers: a short kernel called very
+// often takes its inputs there rather than through captured references.
+template <class Kernel, class... Values>
+auto runVectorised(const Kernel& kernel, Values... values)
 {
 #if defined(__x86_64__)
     if (avx2Chosen())
-        return runWithAvx2(kernel);
+        return runWithAvx2(kernel, values...);
 #endif
-    return kernel();
+    return kernel(values...);
 }
 
 // The same for kernel(wide), a generic lambda: wide is std::true_type in the
