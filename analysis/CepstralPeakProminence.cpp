@@ -33,15 +33,22 @@ constexpr double kPeakLowestHz = 60.0, kPeakHighestHz = 330.0;
 template <bool Products>
 [[gnu::always_inline]] inline double sixteenSum(const double* a, const double* b, int n)
 {
-    Lanes partial[4] = {};
+    // Four named sums rather than an array: the compiler keeps an array's
+    // sums in memory, each addition then waiting on the store before it.
+    const auto term = [&](int i) __attribute__((always_inline)) {
+        return Products ? loadLanes(a + i) * loadLanes(b + i) : loadLanes(a + i);
+    };
+    Lanes p0 = {}, p1 = {}, p2 = {}, p3 = {};
     int i = 0;
     for (; i + 16 <= n; i += 16) {
-        for (int p = 0; p < 4; ++p)
-            partial[p] += Products ? loadLanes(a + i + 4 * p) * loadLanes(b + i + 4 * p) : loadLanes(a + i + 4 * p);
+        p0 += term(i);
+        p1 += term(i + 4);
+        p2 += term(i + 8);
+        p3 += term(i + 12);
     }
     for (; i + 4 <= n; i += 4)
-        partial[0] += Products ? loadLanes(a + i) * loadLanes(b + i) : loadLanes(a + i);
-    const Lanes total = (partial[0] + partial[1]) + (partial[2] + partial[3]);
+        p0 += term(i);
+    const Lanes total = (p0 + p1) + (p2 + p3);
     double sum = (total[0] + total[1]) + (total[2] + total[3]);
     for (; i < n; ++i)
         sum += Products ? a[i] * b[i] : a[i];
