@@ -4,25 +4,72 @@
 #include "Vectorised.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 
 namespace tiravel {
 
 namespace {
 
-constexpr std::size_t kFewInside = 16; // above this, the bracket narrows and the values are partitioned
+constexpr std::size_t kFewInside = 16; // the values a bracket aims to hold
 constexpr int kWidenings = 3;          // bracket widenings tried before a full selection
+constexpr std::size_t kRanked = 48;    // up to this many values, the middle ones found by their ranks
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+// The order statistics `low` and `high` (low <= high < n) of v[0..n-1]:
+// the k-th smallest is the largest value with at most k values below it.
+// Each value is compared with every other, without branches: with Wide,
+// four candidates side by side against each value in turn (the lanes past
+// n stand for -inf, which no value is below and no maximum keeps).
+template <bool Wide>
+[[gnu::always_inline]] inline void byRanks(const double* v, std::size_t n, std::size_t low, std::size_t high,
+    double& lowValue, double& highValue)
+{
+    if constexpr (Wide) {
+        const Lanes none = {-kInfinity, -kInfinity, -kInfinity, -kInfinity};
+        const auto lowest = static_cast<std::int64_t>(low), highest = static_cast<std::int64_t>(high);
+        const LaneMasks lowRank = {lowest, lowest, lowest, lowest}, highRank = {highest, highest, highest, highest};
+        Lanes lows = none, highs = none;
+        for (std::size_t i = 0; i < n; i += 4) {
+            Lanes candidates = none;
+            for (std::size_t lane = 0; lane < 4 && i + lane < n; ++lane)
+                candidates[lane] = v[i + lane];
+            LaneMasks rank = {};
+            for (std::size_t j = 0; j < n; ++j) {
+                const Lanes value = {v[j], v[j], v[j], v[j]};
+                rank -= value < candidates;
+            }
+            lows = rank <= lowRank && candidates > lows ? candidates : lows;
+            highs = rank <= highRank && candidates > highs ? candidates : highs;
+        }
+        lowValue = std::max(std::max(lows[0], lows[1]), std::max(lows[2], lows[3]));
+        highValue = std::max(std::max(highs[0], highs[1]), std::max(highs[2], highs[3]));
+    } else {
+        lowValue = highValue = -kInfinity;
+        for (std::size_t i = 0; i < n; ++i) {
+            std::size_t rank = 0;
+            for (std::size_t j = 0; j < n; ++j)
+                rank += v[j] < v[i];
+            lowValue = rank <= low ? std::max(lowValue, v[i]) : lowValue;
+            highValue = rank <= high ? std::max(highValue, v[i]) : highValue;
+        }
+    }
+}
 
 // The order statistics `low` and `high` (low <= high <= low + 1) of
-// v[0..n-1], averaged; reorders v.
+// v[0..n-1], averaged; may reorder v. A few values (those of a narrow
+// bracket) by their ranks, which costs less than the mispredicted branches
+// of a partition.
 double middleOf(double* v, std::size_t n, std::size_t low, std::size_t high)
 {
-    // A few values (those of a narrow bracket): ordered outright, which
-    // costs less than partitioning them.
-    if (n <= kFewInside) {
-        std::sort(v, v + n);
-        return low == high ? v[high] : 0.5 * (v[low] + v[high]);
+    if (n <= kRanked) {
+        double lower = 0, upper = 0;
+        runVectorisedWide([&](auto wide)
+                __attribute__((always_inline)) { byRanks<decltype(wide)::value>(v, n, low, high, lower, upper); });
+        return low == high ? upper : 0.5 * (lower + upper);
     }
     std::nth_element(v, v + high, v + n);
     const double upper = v[high];
@@ -66,9 +113,11 @@ bool holdsMiddle(Counts counts, std::size_t low, std::size_t high)
     return counts.below <= low && high < counts.below + counts.inside;
 }
 
-// The values of the bracket, into `inside` (resized to n). Blocks of eight
-// with none inside (most of them) are passed over after two comparisons of
-// four (with AVX2); the others are gathered one by one without branches.
+// The values of the bracket, into `inside` (resized to n), in their order.
+// With AVX2, up to 64 blocks of eight at a time: first a bit for each block
+// that holds a value of the bracket, without branches, then those blocks
+// alone gathered one value at a time without branches (a branch on each
+// block guessed wrong as often as not). The same values either way.
 std::size_t gather(const double* v, std::size_t n, double from, double to, std::vector<double>& inside)
 {
     inside.resize(n);
@@ -81,13 +130,20 @@ std::size_t gather(const double* v, std::size_t n, double from, double to, std::
     runVectorisedWide([&](auto wide) __attribute__((always_inline)) {
         const Lanes lower = {from, from, from, from}, upper = {to, to, to, to};
         std::size_t i = 0;
-        for (; decltype(wide)::value && i + 8 <= n; i += 8) {
-            const Lanes a = loadLanes(v + i), b = loadLanes(v + i + 4);
-            const LaneMasks any = ((a >= lower) & (a <= upper)) | ((b >= lower) & (b <= upper));
-            if ((any[0] | any[1] | any[2] | any[3]) == 0)
-                continue;
-            for (std::size_t j = i; j < i + 8; ++j)
-                gatherOne(j);
+        while (decltype(wide)::value && i + 8 <= n) {
+            const std::size_t blocks = std::min<std::size_t>((n - i) / 8, 64);
+            std::uint64_t marked = 0;
+            for (std::size_t b = 0; b < blocks; ++b) {
+                const Lanes x = loadLanes(v + i + 8 * b), y = loadLanes(v + i + 8 * b + 4);
+                const LaneMasks any = ((x >= lower) & (x <= upper)) | ((y >= lower) & (y <= upper));
+                marked |= static_cast<std::uint64_t>((any[0] | any[1] | any[2] | any[3]) != 0) << b;
+            }
+            for (; marked != 0; marked &= marked - 1) {
+                const std::size_t first = i + 8 * static_cast<std::size_t>(std::countr_zero(marked));
+                for (std::size_t j = first; j < first + 8; ++j)
+                    gatherOne(j);
+            }
+            i += 8 * blocks;
         }
         for (; i < n; ++i)
             gatherOne(i);
@@ -136,10 +192,19 @@ double BracketedMedian::operator()(double* v, std::size_t n)
                 const double at = from + spacing * (static_cast<double>(low - counts.below) + 0.5);
                 const double reach = spacing * static_cast<double>(kFewInside) / 2;
                 const Counts narrow = count(v, n, at - reach, at + reach);
+                const std::size_t belowRight = narrow.below + narrow.inside;
                 if (holdsMiddle(narrow, low, high)) {
                     from = at - reach;
                     to = at + reach;
                     counts = narrow;
+                } else if (high < narrow.below) {
+                    // Missed, but the two counts still bound the middle
+                    // ranks: between the bracket's start and the narrow one's,
+                    to = std::nextafter(at - reach, -kInfinity);
+                } else if (low >= belowRight) {
+                    // or between the narrow bracket's end and the bracket's.
+                    from = std::nextafter(at + reach, kInfinity);
+                    counts.below = belowRight;
                 }
             }
             // The middle ranks are inside: gather those values and order them.

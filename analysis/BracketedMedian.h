@@ -9,7 +9,8 @@ namespace tiravel {
 // one to the next (the trend lines of neighbouring cepstrogram frames). A
 // pass without branches counts the values below and inside a bracket around
 // the last median; when the middle ranks fall inside, a second pass gathers
-// those few and only they are ordered. Otherwise the bracket widens and the
+// those few and the middle ones are picked out by their ranks among them.
+// Otherwise the bracket widens and the
 // values are counted again, a few times, before the whole array is ordered.
 // The bracket narrows while it holds many values. Either way the value is
 // the one a full selection gives, exactly: the middle value, or the mean of

@@ -29,6 +29,7 @@ struct SeriesCase {
     double jumpEvery;  // arrays between jumps of 100 spreads; 0 none
     bool roundedToTies;
     double spreadGrowth = 1.0; // of the values' spread, per array
+    double gap = 0;            // between the values below the centre and those above, in spreads
 };
 
 class MedianSeries : public testing::TestWithParam<SeriesCase> {};
@@ -47,8 +48,11 @@ TEST_P(MedianSeries, EqualsAFullSelectionOfEveryArray)
         if (c.jumpEvery > 0 && a % static_cast<int>(c.jumpEvery) == 0)
             centre += 100;
         std::vector<double> values(c.count);
-        for (double& v : values)
-            v = c.roundedToTies ? std::round(centre + 3 * spread(random)) : centre + width * spread(random);
+        for (double& v : values) {
+            const double deviation = spread(random);
+            const double shifted = deviation + (deviation < 0 ? -c.gap : c.gap);
+            v = c.roundedToTies ? std::round(centre + 3 * deviation) : centre + width * shifted;
+        }
         const double expected = sortedMedian(values);
         EXPECT_EQ(median(values.data(), values.size()), expected) << "array " << a;
     }
@@ -62,7 +66,15 @@ INSTANTIATE_TEST_SUITE_P(Arrays, MedianSeries,
         SeriesCase {"TwoValues", 2, 0.5, 0, false},
         // The bracket left holding nearly every value, or nearly none.
         SeriesCase {"SpreadShrinking", 512, 0.0, 0, false, 0.9}, SeriesCase {"SpreadGrowing", 512, 0.0, 0, false, 1.1},
-        SeriesCase {"CountsBetweenBlocks", 13, 0.05, 0, false, 1.01}),
+        SeriesCase {"CountsBetweenBlocks", 13, 0.05, 0, false, 1.01},
+        // Every value the same: every rank ties.
+        SeriesCase {"AllEqual", 512, 0.0, 0, false, 0.0},
+        // Two clusters with the middle ranks at their inner edges: values
+        // spread evenly over a bracket would put them far from there.
+        SeriesCase {"MiddleInAGapBetweenTwoClusters", 512, 0.002, 0, false, 1.0, 2.0},
+        SeriesCase {"OddCountAcrossAGap", 255, 0.01, 0, false, 1.0, 0.5},
+        // More values than the blocks of one pass of the gathering.
+        SeriesCase {"LongerThanOnePassOfBlocks", 1500, 0.01, 0, false}),
     test::namedBy([](const SeriesCase& c) { return c.name; }));
 
 } // namespace
