@@ -93,6 +93,9 @@ template <int Window>
     const double wholeScale = scale / Window;
     for (int i = whole; i < end; ++i) {
         double sum = Window % 2 == 1 ? in[i + after] : 0.0;
+        // Unrolled: left as a loop, it runs a counted loop of its own for
+        // the few additions of every four points.
+#pragma GCC unroll 16
         for (int j = 0; j < Window / 2; ++j)
             sum += pairs[i - before + 2 * j];
         out[i] = sum * wholeScale;
