@@ -14,7 +14,11 @@ namespace tiravel {
 
 namespace {
 
-constexpr std::size_t kFewInside = 16; // the values a bracket aims to hold
+constexpr std::size_t kFewInside = 16; // the values a narrowed bracket aims to hold
+// The values the first bracket aims to hold: the next median jumps about
+// from the last, and a bracket that misses it costs a count more, while a
+// second count narrows a wide one for less.
+constexpr std::size_t kBracketAim = 48;
 constexpr int kWidenings = 3;          // bracket widenings tried before a full selection
 constexpr std::size_t kRanked = 48;    // up to this many values, the middle ones found by their ranks
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
@@ -210,9 +214,9 @@ double BracketedMedian::operator()(double* v, std::size_t n)
             // The middle ranks are inside: gather those values and order them.
             const std::size_t inside = gather(v, n, from, to, inside_);
             centre_ = middleOf(inside_.data(), inside, low - counts.below, high - counts.below);
-            // Towards kFewInside values next time, at most four times narrower.
-            if (firstInside > kFewInside)
-                halfWidth_ *= std::max(0.25, static_cast<double>(kFewInside) / static_cast<double>(firstInside));
+            // Towards kBracketAim values next time, at most four times narrower.
+            if (firstInside > kBracketAim)
+                halfWidth_ *= std::max(0.25, static_cast<double>(kBracketAim) / static_cast<double>(firstInside));
             return centre_;
         }
         halfWidth_ = tried;
