@@ -115,13 +115,20 @@ void CepstralPeakProminence::resample(const double* x, std::int64_t n, double sa
     const auto outCount = static_cast<std::int64_t>(std::llround(duration * kRate));
     sound_.resize(static_cast<std::size_t>(outCount));
     const double* source = x;
+    // The filtered sound comes out of the inverse transform times its
+    // length, a power of two: the interpolated values are scaled instead,
+    // which gives the same bits (a power of two moves the exponent alone)
+    // without a pass over the whole sound.
+    double scale = 1.0;
     if (sampleRate > kRate) {
         constexpr std::int64_t guard = 1000;
         std::size_t fftSize = 1;
         while (fftSize < static_cast<std::size_t>(n + 2 * guard))
             fftSize *= 2;
-        filterBuffer_.assign(fftSize, 0.0);
+        filterBuffer_.resize(fftSize);
+        std::fill(filterBuffer_.begin(), filterBuffer_.begin() + guard, 0.0);
         std::copy(x, x + n, filterBuffer_.begin() + guard);
+        std::fill(filterBuffer_.begin() + guard + n, filterBuffer_.end(), 0.0);
         filterFft_.prepare(fftSize);
         filterFft_.forward(filterBuffer_.data());
         const double upFactor = kRate / sampleRate;
@@ -130,11 +137,8 @@ void CepstralPeakProminence::resample(const double* x, std::int64_t n, double sa
             filterBuffer_[i] = 0.0;
         filterBuffer_[1] = 0.0;
         filterFft_.inverse(filterBuffer_.data());
-        filtered_.resize(static_cast<std::size_t>(n));
-        const double scale = 1.0 / static_cast<double>(fftSize);
-        for (std::int64_t i = 0; i < n; ++i)
-            filtered_[static_cast<std::size_t>(i)] = filterBuffer_[static_cast<std::size_t>(i + guard)] * scale;
-        source = filtered_.data();
+        scale = 1.0 / static_cast<double>(fftSize);
+        source = filterBuffer_.data() + guard;
     }
     const double dx = 1.0 / sampleRate;
     const double x1 = 0.5 * dx;
@@ -183,12 +187,12 @@ void CepstralPeakProminence::resample(const double* x, std::int64_t n, double sa
                     value = sixteenDotProduct(source + (left - depth + 1), &phaseWeights_[ph * 2 * depth], 2 * depth);
                 else
                     value = interpolateSinc(source, 0, n - 1, position(j), depth);
-                sound_[static_cast<std::size_t>(j)] = value;
+                sound_[static_cast<std::size_t>(j)] = value * scale;
             }
         });
     } else {
         for (std::int64_t j = 0; j < outCount; ++j)
-            sound_[static_cast<std::size_t>(j)] = interpolateSinc(source, 0, n - 1, position(j), depth);
+            sound_[static_cast<std::size_t>(j)] = interpolateSinc(source, 0, n - 1, position(j), depth) * scale;
     }
     const double alpha = std::exp(-2.0 * std::numbers::pi * kPreEmphasisHz * dy);
     for (std::int64_t j = outCount - 1; j >= 1; --j)
