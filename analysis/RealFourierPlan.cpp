@@ -139,6 +139,7 @@ template <bool Inverse>
                 rotated<Inverse>(point(ar, ai, k + q), loadLanes(w.w1Re + t), loadLanes(w.w1Im + t)),
                 rotated<Inverse>(point(ar, ai, k + 2 * q), loadLanes(w.w2Re + t), loadLanes(w.w2Im + t)),
                 rotated<Inverse>(point(ar, ai, k + 3 * q), loadLanes(w.w3Re + t), loadLanes(w.w3Im + t)), y);
+            #pragma GCC unroll 4
             for (std::size_t r = 0; r < 4; ++r) {
                 storeLanes(outR + k + r * s, y[r].re);
                 storeLanes(outI + k + r * s, y[r].im);
@@ -168,12 +169,14 @@ template <bool Inverse>
             // The first stage's outputs k + r s of its transforms b + g groups.
             Complex<Lanes> middle[4][4];
             const std::size_t t = at + k;
+            #pragma GCC unroll 4
             for (std::size_t g = 0; g < 4; ++g) {
                 const std::size_t i = (b + g * groups) * s + k;
                 fourPoints<Inverse, Lanes>(point(i), twiddled(point(i + q), w.w1Re, w.w1Im, t),
                     twiddled(point(i + 2 * q), w.w2Re, w.w2Im, t), twiddled(point(i + 3 * q), w.w3Re, w.w3Im, t),
                     middle[g]);
             }
+            #pragma GCC unroll 4
             for (std::size_t r = 0; r < 4; ++r) {
                 const std::size_t kk = k + r * s;
                 const std::size_t u = at + s + kk;
@@ -182,6 +185,7 @@ template <bool Inverse>
                     twiddled(middle[2][r], w.w2Re, w.w2Im, u), twiddled(middle[3][r], w.w3Re, w.w3Im, u), y);
                 double* outR = yr + 16 * b * s + kk;
                 double* outI = yi + 16 * b * s + kk;
+                #pragma GCC unroll 4
                 for (std::size_t g = 0; g < 4; ++g) {
                     storeLanes(outR + g * 4 * s, y[g].re);
                     storeLanes(outI + g * 4 * s, y[g].im);
