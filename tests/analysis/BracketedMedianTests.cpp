@@ -1,7 +1,8 @@
 // The median of a series of arrays through a bracket around the last
 // median, against a full selection of the same values: drifting series,
 // jumps that leave the bracket, spreads that shrink or grow under it, ties,
-// and counts odd, even and tiny.
+// middle ranks in a gap between clusters, and counts odd, even, tiny and
+// long; with AVX2 and with the baseline instructions.
 #include "analysis/BracketedMedian.h"
 #include "support/TestNames.h"
 
@@ -34,27 +35,32 @@ struct SeriesCase {
 
 class MedianSeries : public testing::TestWithParam<SeriesCase> {};
 
+// Both the AVX2 and the baseline versions, each through its own series.
 TEST_P(MedianSeries, EqualsAFullSelectionOfEveryArray)
 {
     const SeriesCase& c = GetParam();
-    std::mt19937 random(17);
-    std::normal_distribution<double> spread(0, 1);
-    BracketedMedian median;
-    double centre = 0;
-    double width = 1;
-    for (int a = 0; a < 300; ++a) {
-        centre += c.drift;
-        width *= c.spreadGrowth;
-        if (c.jumpEvery > 0 && a % static_cast<int>(c.jumpEvery) == 0)
-            centre += 100;
-        std::vector<double> values(c.count);
-        for (double& v : values) {
-            const double deviation = spread(random);
-            const double shifted = deviation + (deviation < 0 ? -c.gap : c.gap);
-            v = c.roundedToTies ? std::round(centre + 3 * deviation) : centre + width * shifted;
+    for (const bool onBaseline : {false, true}) {
+        std::mt19937 random(17);
+        std::normal_distribution<double> spread(0, 1);
+        BracketedMedian median;
+        double centre = 0;
+        double width = 1;
+        for (int a = 0; a < 300; ++a) {
+            centre += c.drift;
+            width *= c.spreadGrowth;
+            if (c.jumpEvery > 0 && a % static_cast<int>(c.jumpEvery) == 0)
+                centre += 100;
+            std::vector<double> values(c.count);
+            for (double& v : values) {
+                const double deviation = spread(random);
+                const double shifted = deviation + (deviation < 0 ? -c.gap : c.gap);
+                v = c.roundedToTies ? std::round(centre + 3 * deviation) : centre + width * shifted;
+            }
+            const double expected = sortedMedian(values);
+            const double got = onBaseline ? median.onBaseline(values.data(), values.size())
+                                          : median(values.data(), values.size());
+            EXPECT_EQ(got, expected) << "array " << a << (onBaseline ? " on the baseline" : "");
         }
-        const double expected = sortedMedian(values);
-        EXPECT_EQ(median(values.data(), values.size()), expected) << "array " << a;
     }
 }
 
