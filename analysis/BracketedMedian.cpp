@@ -235,7 +235,8 @@ double BracketedMedian::select(double* v, std::size_t n, bool onBaseline)
                     counts.below = belowRight;
                 }
             }
-            // The middle ranks are inside: gather those values and order them.
+            // The middle ranks are inside: gather those values and pick
+            // the middle ones out.
             const std::size_t inside = gather(v, n, from, to, inside_, onBaseline);
             centre_ = middleOf(inside_.data(), inside, low - counts.below, high - counts.below, onBaseline);
             // Towards kBracketAim values next time, at most four times narrower.

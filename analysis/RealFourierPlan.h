@@ -54,7 +54,8 @@ private:
         std::vector<double> splitRe, splitIm; // exp(-2 pi i k / n), k <= n / 4
     };
 
-    // Runs one of the kernels (forward, inverse, power) on the tables.
+    // Runs one of the kernels (forward, inverse, power, split forward into
+    // out and out2) on the tables.
     void run(int job, const double* in, double* out, bool onBaseline = false, double* out2 = nullptr);
 
     std::size_t n_ = 0;
