@@ -9,18 +9,23 @@ namespace tiravel {
 // one to the next (the trend lines of neighbouring cepstrogram frames). A
 // pass without branches counts the values below and inside a bracket around
 // the last median; when the middle ranks fall inside, a second pass gathers
-// those few and only they are ordered. Otherwise the bracket widens and the
-// values are counted again, a few times, before the whole array is ordered.
-// The bracket narrows while it holds many values. Either way the value is
-// the one a full selection gives, exactly: the middle value, or the mean of
-// the two middle values for an even count.
+// those few and the middle ones are picked out by their ranks among them.
+// Otherwise the bracket widens and the values are counted again, a few
+// times, before the whole array is ordered. A second count narrows a
+// bracket that holds many values. Either way the value is the one a full
+// selection gives, exactly: the middle value, or the mean of the two middle
+// values for an even count.
 class BracketedMedian {
 public:
     // The median of values[0..n-1] (n >= 1, finite); may reorder them.
     double operator()(double* values, std::size_t n);
+    // The same with the instructions of every x86-64 processor, whatever
+    // this one has: the same values (for the tests).
+    double onBaseline(double* values, std::size_t n);
 
 private:
-    double fullSelection(double* values, std::size_t n);
+    double select(double* values, std::size_t n, bool onBaseline);
+    double fullSelection(double* values, std::size_t n, bool onBaseline);
 
     bool primed_ = false;
     double centre_ = 0, halfWidth_ = 0;

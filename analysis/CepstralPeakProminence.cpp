@@ -33,15 +33,22 @@ constexpr double kPeakLowestHz = 60.0, kPeakHighestHz = 330.0;
 template <bool Products>
 [[gnu::always_inline]] inline double sixteenSum(const double* a, const double* b, int n)
 {
-    Lanes partial[4] = {};
+    // Four named sums rather than an array: the compiler keeps an array's
+    // sums in memory, each addition then waiting on the store before it.
+    const auto term = [&](int i) __attribute__((always_inline)) {
+        return Products ? loadLanes(a + i) * loadLanes(b + i) : loadLanes(a + i);
+    };
+    Lanes p0 = {}, p1 = {}, p2 = {}, p3 = {};
     int i = 0;
     for (; i + 16 <= n; i += 16) {
-        for (int p = 0; p < 4; ++p)
-            partial[p] += Products ? loadLanes(a + i + 4 * p) * loadLanes(b + i + 4 * p) : loadLanes(a + i + 4 * p);
+        p0 += term(i);
+        p1 += term(i + 4);
+        p2 += term(i + 8);
+        p3 += term(i + 12);
     }
     for (; i + 4 <= n; i += 4)
-        partial[0] += Products ? loadLanes(a + i) * loadLanes(b + i) : loadLanes(a + i);
-    const Lanes total = (partial[0] + partial[1]) + (partial[2] + partial[3]);
+        p0 += term(i);
+    const Lanes total = (p0 + p1) + (p2 + p3);
     double sum = (total[0] + total[1]) + (total[2] + total[3]);
     for (; i < n; ++i)
         sum += Products ? a[i] * b[i] : a[i];
@@ -86,6 +93,9 @@ template <int Window>
     const double wholeScale = scale / Window;
     for (int i = whole; i < end; ++i) {
         double sum = Window % 2 == 1 ? in[i + after] : 0.0;
+        // Unrolled: left as a loop, it runs a counted loop of its own for
+        // the few additions of every four points.
+#pragma GCC unroll 16
         for (int j = 0; j < Window / 2; ++j)
             sum += pairs[i - before + 2 * j];
         out[i] = sum * wholeScale;
@@ -105,13 +115,20 @@ void CepstralPeakProminence::resample(const double* x, std::int64_t n, double sa
     const auto outCount = static_cast<std::int64_t>(std::llround(duration * kRate));
     sound_.resize(static_cast<std::size_t>(outCount));
     const double* source = x;
+    // The filtered sound comes out of the inverse transform times its
+    // length, a power of two: the interpolated values are scaled instead,
+    // which gives the same bits (a power of two moves the exponent alone)
+    // without a pass over the whole sound.
+    double scale = 1.0;
     if (sampleRate > kRate) {
         constexpr std::int64_t guard = 1000;
         std::size_t fftSize = 1;
         while (fftSize < static_cast<std::size_t>(n + 2 * guard))
             fftSize *= 2;
-        filterBuffer_.assign(fftSize, 0.0);
+        filterBuffer_.resize(fftSize);
+        std::fill(filterBuffer_.begin(), filterBuffer_.begin() + guard, 0.0);
         std::copy(x, x + n, filterBuffer_.begin() + guard);
+        std::fill(filterBuffer_.begin() + guard + n, filterBuffer_.end(), 0.0);
         filterFft_.prepare(fftSize);
         filterFft_.forward(filterBuffer_.data());
         const double upFactor = kRate / sampleRate;
@@ -120,11 +137,8 @@ void CepstralPeakProminence::resample(const double* x, std::int64_t n, double sa
             filterBuffer_[i] = 0.0;
         filterBuffer_[1] = 0.0;
         filterFft_.inverse(filterBuffer_.data());
-        filtered_.resize(static_cast<std::size_t>(n));
-        const double scale = 1.0 / static_cast<double>(fftSize);
-        for (std::int64_t i = 0; i < n; ++i)
-            filtered_[static_cast<std::size_t>(i)] = filterBuffer_[static_cast<std::size_t>(i + guard)] * scale;
-        source = filtered_.data();
+        scale = 1.0 / static_cast<double>(fftSize);
+        source = filterBuffer_.data() + guard;
     }
     const double dx = 1.0 / sampleRate;
     const double x1 = 0.5 * dx;
@@ -173,12 +187,12 @@ void CepstralPeakProminence::resample(const double* x, std::int64_t n, double sa
                     value = sixteenDotProduct(source + (left - depth + 1), &phaseWeights_[ph * 2 * depth], 2 * depth);
                 else
                     value = interpolateSinc(source, 0, n - 1, position(j), depth);
-                sound_[static_cast<std::size_t>(j)] = value;
+                sound_[static_cast<std::size_t>(j)] = value * scale;
             }
         });
     } else {
         for (std::int64_t j = 0; j < outCount; ++j)
-            sound_[static_cast<std::size_t>(j)] = interpolateSinc(source, 0, n - 1, position(j), depth);
+            sound_[static_cast<std::size_t>(j)] = interpolateSinc(source, 0, n - 1, position(j), depth) * scale;
     }
     const double alpha = std::exp(-2.0 * std::numbers::pi * kPreEmphasisHz * dy);
     for (std::int64_t j = outCount - 1; j >= 1; --j)

@@ -86,12 +86,11 @@ private:
     void resample(const double* samples, std::int64_t count, double sampleRate);
 
     RealFourierPlan filterFft_;       // the whole sound, the anti-aliasing filter
-    std::vector<double> filterBuffer_;
+    std::vector<double> filterBuffer_; // the sound padded, then low-passed (times its length)
     // Resampling weights of each phase of the output grid on the input grid
     // (phases x taps), when the ratio of the rates repeats after few samples.
     std::vector<double> phaseWeights_;
     std::vector<std::int64_t> phaseLeft_;  // input sample left of each phase's first output
-    std::vector<double> filtered_;    // the low-passed sound at its own rate
     std::vector<double> sound_;       // resampled to 10000 Hz, pre-emphasised
     std::vector<double> window_;      // the Gaussian analysis window
     Frames frames_;

@@ -64,33 +64,32 @@ template <bool Wide>
 // Even outputs are the real parts; odd outputs add up the imaginary parts
 // (of the transform with exp(-i...), hence the minus), four at a time: the
 // running sums of four within a vector, then the carry from the ones before;
-// without Wide, the same additions one value at a time.
+// without Wide, the same additions one value at a time. The parts come in
+// arrays of their own, re[k] and im[k] for k = 0..M/2.
 template <bool Wide>
-[[gnu::always_inline]] inline void unfold(const double* g, double odd, double* y, std::size_t m)
+[[gnu::always_inline]] inline void unfold(const double* re, const double* im, double odd, double* y, std::size_t m)
 {
-    y[0] = 2.0 * g[0];
-    y[m] = 2.0 * g[1];
+    y[0] = 2.0 * re[0];
+    y[m] = 2.0 * re[m / 2];
     y[1] = 2.0 * odd;
     std::size_t k = 1;
     if (m >= 16) {
         for (; k + 4 <= m / 2; k += 4) {
             if constexpr (Wide) {
-                const Lanes a = loadLanes(g + 2 * k), b = loadLanes(g + 2 * k + 4);
-                const Lanes re = __builtin_shufflevector(a, b, 0, 2, 4, 6);
-                const Lanes im = __builtin_shufflevector(a, b, 1, 3, 5, 7);
+                const Lanes real = loadLanes(re + k), imaginary = loadLanes(im + k);
                 const Lanes zero = {};
-                const Lanes pairs = im + __builtin_shufflevector(zero, im, 0, 4, 5, 6);
+                const Lanes pairs = imaginary + __builtin_shufflevector(zero, imaginary, 0, 4, 5, 6);
                 const Lanes running = pairs + __builtin_shufflevector(zero, pairs, 0, 1, 4, 5);
                 const Lanes odds = 2.0 * (odd - running);
-                storeLanes(y + 2 * k, __builtin_shufflevector(2.0 * re, odds, 0, 4, 1, 5));
-                storeLanes(y + 2 * k + 4, __builtin_shufflevector(2.0 * re, odds, 2, 6, 3, 7));
+                storeLanes(y + 2 * k, __builtin_shufflevector(2.0 * real, odds, 0, 4, 1, 5));
+                storeLanes(y + 2 * k + 4, __builtin_shufflevector(2.0 * real, odds, 2, 6, 3, 7));
                 odd -= running[3];
             } else {
-                const double* im = g + 2 * k + 1;
-                const double pairs[4] = {im[0] + 0.0, im[2] + im[0], im[4] + im[2], im[6] + im[4]};
+                const double* i = im + k;
+                const double pairs[4] = {i[0] + 0.0, i[1] + i[0], i[2] + i[1], i[3] + i[2]};
                 const double running[4] = {pairs[0] + 0.0, pairs[1] + 0.0, pairs[2] + pairs[0], pairs[3] + pairs[1]};
                 for (int lane = 0; lane < 4; ++lane) {
-                    y[2 * (k + lane)] = 2.0 * g[2 * (k + lane)];
+                    y[2 * (k + lane)] = 2.0 * re[k + lane];
                     y[2 * (k + lane) + 1] = 2.0 * (odd - running[lane]);
                 }
                 odd -= running[3];
@@ -98,8 +97,8 @@ template <bool Wide>
         }
     }
     for (; k < m / 2; ++k) {
-        y[2 * k] = 2.0 * g[2 * k];
-        odd -= g[2 * k + 1];
+        y[2 * k] = 2.0 * re[k];
+        odd -= im[k];
         y[2 * k + 1] = 2.0 * odd;
     }
 }
@@ -120,16 +119,26 @@ void CosineTransform::prepare(std::size_t m)
         sin_[j] = std::sin(angle);
     }
     folded_.resize(m);
+    re_.resize(m / 2 + 1);
+    im_.resize(m / 2 + 1);
 }
 
 void CosineTransform::transform(const double* l, double* y)
 {
     double* g = folded_.data();
-    double odd = 0;
-    runVectorisedWide([&](auto wide)
-            __attribute__((always_inline)) { odd = fold<decltype(wide)::value>(l, g, sin_.data(), cos_.data(), m_); });
-    plan_.forward(g);
-    runVectorisedWide([&](auto wide) __attribute__((always_inline)) { unfold<decltype(wide)::value>(g, odd, y, m_); });
+    runVectorisedWide([&](auto wide) __attribute__((always_inline)) {
+        const double odd = fold<decltype(wide)::value>(l, g, sin_.data(), cos_.data(), m_);
+        plan_.forwardSplit(g, re_.data(), im_.data());
+        unfold<decltype(wide)::value>(re_.data(), im_.data(), odd, y, m_);
+    });
+}
+
+void CosineTransform::transformOnBaseline(const double* l, double* y)
+{
+    double* g = folded_.data();
+    const double odd = fold<false>(l, g, sin_.data(), cos_.data(), m_);
+    plan_.forwardSplitOnBaseline(g, re_.data(), im_.data());
+    unfold<false>(re_.data(), im_.data(), odd, y, m_);
 }
 
 } // namespace tiravel

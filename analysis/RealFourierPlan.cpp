@@ -139,6 +139,7 @@ template <bool Inverse>
                 rotated<Inverse>(point(ar, ai, k + q), loadLanes(w.w1Re + t), loadLanes(w.w1Im + t)),
                 rotated<Inverse>(point(ar, ai, k + 2 * q), loadLanes(w.w2Re + t), loadLanes(w.w2Im + t)),
                 rotated<Inverse>(point(ar, ai, k + 3 * q), loadLanes(w.w3Re + t), loadLanes(w.w3Im + t)), y);
+            #pragma GCC unroll 4
             for (std::size_t r = 0; r < 4; ++r) {
                 storeLanes(outR + k + r * s, y[r].re);
                 storeLanes(outI + k + r * s, y[r].im);
@@ -168,12 +169,14 @@ template <bool Inverse>
             // The first stage's outputs k + r s of its transforms b + g groups.
             Complex<Lanes> middle[4][4];
             const std::size_t t = at + k;
+            #pragma GCC unroll 4
             for (std::size_t g = 0; g < 4; ++g) {
                 const std::size_t i = (b + g * groups) * s + k;
                 fourPoints<Inverse, Lanes>(point(i), twiddled(point(i + q), w.w1Re, w.w1Im, t),
                     twiddled(point(i + 2 * q), w.w2Re, w.w2Im, t), twiddled(point(i + 3 * q), w.w3Re, w.w3Im, t),
                     middle[g]);
             }
+            #pragma GCC unroll 4
             for (std::size_t r = 0; r < 4; ++r) {
                 const std::size_t kk = k + r * s;
                 const std::size_t u = at + s + kk;
@@ -182,6 +185,7 @@ template <bool Inverse>
                     twiddled(middle[2][r], w.w2Re, w.w2Im, u), twiddled(middle[3][r], w.w3Re, w.w3Im, u), y);
                 double* outR = yr + 16 * b * s + kk;
                 double* outI = yi + 16 * b * s + kk;
+                #pragma GCC unroll 4
                 for (std::size_t g = 0; g < 4; ++g) {
                     storeLanes(outR + g * 4 * s, y[g].re);
                     storeLanes(outI + g * 4 * s, y[g].im);
@@ -358,6 +362,36 @@ template <bool Wide>
         });
 }
 
+// The same spectrum as real and imaginary parts in arrays of their own,
+// re[k] and im[k] for k = 0..n/2: no interleaving, for a caller that would
+// take the parts apart again.
+template <bool Wide>
+[[gnu::always_inline]] inline void forwardSplit(const Work& w, const double* samples, double* __restrict re,
+    double* __restrict im)
+{
+    const int result = complexTransform<false, Wide>(w, samples);
+    const double* zr = w.re[result];
+    const double* zi = w.im[result];
+    re[0] = zr[0] + zi[0];
+    im[0] = 0.0;
+    re[w.count] = zr[0] - zi[0];
+    im[w.count] = 0.0;
+    untangle<Wide>(
+        zr, zi, w,
+        [&](std::size_t k, Complex<double> x, std::size_t m, Complex<double> mirror) {
+            re[k] = x.re;
+            im[k] = x.im;
+            re[m] = mirror.re;
+            im[m] = mirror.im;
+        },
+        [&](std::size_t k, Complex<Lanes> x, std::size_t m, Complex<Lanes> mirror) {
+            storeLanes(re + k, x.re);
+            storeLanes(im + k, x.im);
+            storeLanes(re + m, mirror.re);
+            storeLanes(im + m, mirror.im);
+        });
+}
+
 [[gnu::always_inline]] inline Lanes squaredNorm(Complex<Lanes> x)
 {
     return x.re * x.re + x.im * x.im;
@@ -474,15 +508,17 @@ template <bool Wide>
     }
 }
 
-constexpr int kForward = 0, kInverse = 1, kPower = 2;
+constexpr int kForward = 0, kInverse = 1, kPower = 2, kForwardSplit = 3;
 
 template <bool Wide>
-[[gnu::always_inline]] inline void runJob(const Work& w, int job, const double* in, double* out)
+[[gnu::always_inline]] inline void runJob(const Work& w, int job, const double* in, double* out, double* out2)
 {
     if (job == kForward)
         forward<Wide>(w, out);
     else if (job == kInverse)
         inverse<Wide>(w, out);
+    else if (job == kForwardSplit)
+        forwardSplit<Wide>(w, in, out, out2);
     else
         powerSpectrum<Wide>(w, in, out);
 }
@@ -528,22 +564,32 @@ void RealFourierPlan::prepare(std::size_t n)
     }
 }
 
-void RealFourierPlan::run(int job, const double* in, double* out, bool onBaseline)
+void RealFourierPlan::run(int job, const double* in, double* out, bool onBaseline, double* out2)
 {
     Tables& t = tables_;
     const Work w {n_ / 2, {t.re[0].data(), t.re[1].data()}, {t.im[0].data(), t.im[1].data()}, t.w1Re.data(),
         t.w1Im.data(), t.w2Re.data(), t.w2Im.data(), t.w3Re.data(), t.w3Im.data(), t.splitRe.data(), t.splitIm.data()};
     if (onBaseline) {
-        runJob<false>(w, job, in, out);
+        runJob<false>(w, job, in, out, out2);
         return;
     }
     runVectorisedWide([&](auto wide)
-            __attribute__((always_inline)) { runJob<decltype(wide)::value>(w, job, in, out); });
+            __attribute__((always_inline)) { runJob<decltype(wide)::value>(w, job, in, out, out2); });
 }
 
 void RealFourierPlan::forward(double* data)
 {
     run(kForward, nullptr, data);
+}
+
+void RealFourierPlan::forwardSplit(const double* samples, double* re, double* im)
+{
+    run(kForwardSplit, samples, re, false, im);
+}
+
+void RealFourierPlan::forwardSplitOnBaseline(const double* samples, double* re, double* im)
+{
+    run(kForwardSplit, samples, re, true, im);
 }
 
 void RealFourierPlan::inverse(double* data)

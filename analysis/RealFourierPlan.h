@@ -29,6 +29,11 @@ public:
     // data[0] = X(0), data[1] = X(n/2), data[2k] = Re X(k), data[2k+1] = Im X(k)
     // for 0 < k < n/2, with X(k) = sum x(j) exp(-2 pi i j k / n).
     void forward(double* data);
+    // The same spectrum of n real samples that stay as they are, as real
+    // and imaginary parts: re[k] and im[k] for k = 0..n/2 (im[0] and
+    // im[n/2] zero); and with the baseline instructions (the same bits).
+    void forwardSplit(const double* samples, double* re, double* im);
+    void forwardSplitOnBaseline(const double* samples, double* re, double* im);
     // The inverse of forward without the 1/n factor: the packed half
     // spectrum back to n real samples times n.
     void inverse(double* data);
@@ -49,8 +54,9 @@ private:
         std::vector<double> splitRe, splitIm; // exp(-2 pi i k / n), k <= n / 4
     };
 
-    // Runs one of the kernels (forward, inverse, power) on the tables.
-    void run(int job, const double* in, double* out, bool onBaseline = false);
+    // Runs one of the kernels (forward, inverse, power, split forward into
+    // out and out2) on the tables.
+    void run(int job, const double* in, double* out, bool onBaseline = false, double* out2 = nullptr);
 
     std::size_t n_ = 0;
     Tables tables_;

@@ -1,7 +1,8 @@
 // The median of a series of arrays through a bracket around the last
 // median, against a full selection of the same values: drifting series,
 // jumps that leave the bracket, spreads that shrink or grow under it, ties,
-// and counts odd, even and tiny.
+// middle ranks in a gap between clusters, and counts odd, even, tiny and
+// long; with AVX2 and with the baseline instructions.
 #include "analysis/BracketedMedian.h"
 #include "support/TestNames.h"
 
@@ -29,28 +30,37 @@ struct SeriesCase {
     double jumpEvery;  // arrays between jumps of 100 spreads; 0 none
     bool roundedToTies;
     double spreadGrowth = 1.0; // of the values' spread, per array
+    double gap = 0;            // between the values below the centre and those above, in spreads
 };
 
 class MedianSeries : public testing::TestWithParam<SeriesCase> {};
 
+// Both the AVX2 and the baseline versions, each through its own series.
 TEST_P(MedianSeries, EqualsAFullSelectionOfEveryArray)
 {
     const SeriesCase& c = GetParam();
-    std::mt19937 random(17);
-    std::normal_distribution<double> spread(0, 1);
-    BracketedMedian median;
-    double centre = 0;
-    double width = 1;
-    for (int a = 0; a < 300; ++a) {
-        centre += c.drift;
-        width *= c.spreadGrowth;
-        if (c.jumpEvery > 0 && a % static_cast<int>(c.jumpEvery) == 0)
-            centre += 100;
-        std::vector<double> values(c.count);
-        for (double& v : values)
-            v = c.roundedToTies ? std::round(centre + 3 * spread(random)) : centre + width * spread(random);
-        const double expected = sortedMedian(values);
-        EXPECT_EQ(median(values.data(), values.size()), expected) << "array " << a;
+    for (const bool onBaseline : {false, true}) {
+        std::mt19937 random(17);
+        std::normal_distribution<double> spread(0, 1);
+        BracketedMedian median;
+        double centre = 0;
+        double width = 1;
+        for (int a = 0; a < 300; ++a) {
+            centre += c.drift;
+            width *= c.spreadGrowth;
+            if (c.jumpEvery > 0 && a % static_cast<int>(c.jumpEvery) == 0)
+                centre += 100;
+            std::vector<double> values(c.count);
+            for (double& v : values) {
+                const double deviation = spread(random);
+                const double shifted = deviation + (deviation < 0 ? -c.gap : c.gap);
+                v = c.roundedToTies ? std::round(centre + 3 * deviation) : centre + width * shifted;
+            }
+            const double expected = sortedMedian(values);
+            const double got = onBaseline ? median.onBaseline(values.data(), values.size())
+                                          : median(values.data(), values.size());
+            EXPECT_EQ(got, expected) << "array " << a << (onBaseline ? " on the baseline" : "");
+        }
     }
 }
 
@@ -62,7 +72,15 @@ INSTANTIATE_TEST_SUITE_P(Arrays, MedianSeries,
         SeriesCase {"TwoValues", 2, 0.5, 0, false},
         // The bracket left holding nearly every value, or nearly none.
         SeriesCase {"SpreadShrinking", 512, 0.0, 0, false, 0.9}, SeriesCase {"SpreadGrowing", 512, 0.0, 0, false, 1.1},
-        SeriesCase {"CountsBetweenBlocks", 13, 0.05, 0, false, 1.01}),
+        SeriesCase {"CountsBetweenBlocks", 13, 0.05, 0, false, 1.01},
+        // Every value the same: every rank ties.
+        SeriesCase {"AllEqual", 512, 0.0, 0, false, 0.0},
+        // Two clusters with the middle ranks at their inner edges: values
+        // spread evenly over a bracket would put them far from there.
+        SeriesCase {"MiddleInAGapBetweenTwoClusters", 512, 0.002, 0, false, 1.0, 2.0},
+        SeriesCase {"OddCountAcrossAGap", 255, 0.01, 0, false, 1.0, 0.5},
+        // More values than the blocks of one pass of the gathering.
+        SeriesCase {"LongerThanOnePassOfBlocks", 1500, 0.01, 0, false}),
     test::namedBy([](const SeriesCase& c) { return c.name; }));
 
 } // namespace

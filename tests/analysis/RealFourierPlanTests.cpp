@@ -2,8 +2,9 @@
 // that take each of its paths (the short transforms done one point at a
 // time, the radix-2 last stage of odd powers of two, the four-wide stages),
 // and single bins of a transform as long as the anti-aliasing filter's,
-// whose stages read their twiddles from far apart; the power spectrum
-// against the forward transform and the baseline instructions, bit for bit.
+// whose stages read their twiddles from far apart; the power spectrum and
+// the spectrum as separate parts against the forward transform and the
+// baseline instructions, bit for bit.
 #include "analysis/RealFourierPlan.h"
 #include "support/TestNames.h"
 
@@ -101,6 +102,48 @@ INSTANTIATE_TEST_SUITE_P(Lengths, PowerSpectrumBits,
     testing::Values(BitsCase {"ShortestMergedLastStage", 64}, BitsCase {"NoLastRadix2Stage", 128},
         BitsCase {"MergedLastStageBelowAFrame", 256}, BitsCase {"CepstrumFrame", 1024},
         BitsCase {"MergedLastStageLong", 1 << 15}, BitsCase {"ShortOnePointAtATime", 16}),
+    test::namedBy([](const BitsCase& c) { return c.name; }));
+
+class SplitSpectrum : public testing::TestWithParam<BitsCase> {};
+
+// The spectrum as real and imaginary parts must be the packed forward
+// transform's values bit for bit, in both versions, with the two real bins
+// at the ends and the samples left as they were: a wrong mirror index or a
+// bin written by the wrong half shows at once.
+TEST_P(SplitSpectrum, EqualsThePackedForwardTransformInBothVersions)
+{
+    const std::size_t n = GetParam().n;
+    RealFourierPlan plan;
+    plan.prepare(n);
+    const std::vector<double> x = randomSamples(n, 21);
+    std::vector<double> packed = x;
+    plan.forward(packed.data());
+    for (const bool onBaseline : {false, true}) {
+        std::vector<double> samples = x;
+        std::vector<double> re(n / 2 + 1, -1.0), im(n / 2 + 1, -1.0);
+        if (onBaseline)
+            plan.forwardSplitOnBaseline(samples.data(), re.data(), im.data());
+        else
+            plan.forwardSplit(samples.data(), re.data(), im.data());
+        const char* version = onBaseline ? "baseline" : "best";
+        EXPECT_EQ(samples, x) << version;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(re[0]), std::bit_cast<std::uint64_t>(packed[0])) << version;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(re[n / 2]), std::bit_cast<std::uint64_t>(packed[1])) << version;
+        EXPECT_EQ(im[0], 0.0) << version;
+        EXPECT_EQ(im[n / 2], 0.0) << version;
+        for (std::size_t k = 1; k < n / 2; ++k) {
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(re[k]), std::bit_cast<std::uint64_t>(packed[2 * k]))
+                << version << " bin " << k;
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(im[k]), std::bit_cast<std::uint64_t>(packed[2 * k + 1]))
+                << version << " bin " << k;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, SplitSpectrum,
+    testing::Values(BitsCase {"ShortestOnePointAtATime", 4}, BitsCase {"ShortWithARadix2Stage", 8},
+        BitsCase {"FourWideFromSixteen", 16}, BitsCase {"CosineTransformOfACepstrumFrame", 512},
+        BitsCase {"CepstrumFrame", 1024}, BitsCase {"Long", 1 << 15}),
     test::namedBy([](const BitsCase& c) { return c.name; }));
 
 class LongTransform : public testing::TestWithParam<BitsCase> {};

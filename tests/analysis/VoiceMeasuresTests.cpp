@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <random>
 #include <string>
@@ -76,7 +78,7 @@ TEST(RealFourierPlan, MatchesAPlainDftAndInvertsForEachLength)
 
 // The distinct half of an even spectrum through the cosine transform,
 // against the whole spectrum through the full inverse transform.
-TEST(CosineTransform, GivesTheFullInverseOfAnEvenSpectrumForEachLength)
+TEST(CosineTransform, GivesTheFullInverseOfAnEvenSpectrumForEachLengthInBothVersions)
 {
     RealFourierPlan full;
     CosineTransform cosine;
@@ -94,10 +96,14 @@ TEST(CosineTransform, GivesTheFullInverseOfAnEvenSpectrumForEachLength)
             packed[2 * k] = half[k];
         full.prepare(2 * m);
         full.inverse(packed.data());
-        std::vector<double> got(m + 1);
+        std::vector<double> got(m + 1), baseline(m + 1);
         cosine.transform(half.data(), got.data());
-        for (std::size_t q = 0; q <= m; ++q)
+        cosine.transformOnBaseline(half.data(), baseline.data());
+        for (std::size_t q = 0; q <= m; ++q) {
             EXPECT_NEAR(got[q], packed[q], 1e-13 * 700 * static_cast<double>(2 * m)) << "m " << m << ", q " << q;
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(got[q]), std::bit_cast<std::uint64_t>(baseline[q]))
+                << "the baseline's bits, m " << m << ", q " << q;
+        }
     }
 }
 
