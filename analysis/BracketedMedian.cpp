@@ -24,17 +24,6 @@ constexpr int kWidenings = 3;          // bracket widenings tried before a full 
 constexpr std::size_t kRanked = 48;    // up to this many values, the middle ones found by their ranks
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-// kernel(wide) with AVX2 where the processor has it, or with the
-// instructions of every x86-64 processor when asked.
-template <class Kernel>
-void runWide(bool onBaseline, const Kernel& kernel)
-{
-    if (onBaseline)
-        kernel(std::false_type {});
-    else
-        runVectorisedWide(kernel);
-}
-
 // The order statistics `low` and `high` (low <= high < n) of v[0..n-1]:
 // the k-th smallest is the largest value with at most k values below it.
 // Each value is compared with every other, without branches: with Wide,
@@ -79,11 +68,11 @@ template <bool Wide>
 // v[0..n-1], averaged; may reorder v. A few values (those of a narrow
 // bracket) by their ranks, which costs less than the mispredicted branches
 // of a partition.
-double middleOf(double* v, std::size_t n, std::size_t low, std::size_t high, bool onBaseline)
+double middleOf(double* v, std::size_t n, std::size_t low, std::size_t high)
 {
     if (n <= kRanked) {
         double lower = 0, upper = 0;
-        runWide(onBaseline, [&](auto wide) __attribute__((always_inline)) {
+        runVectorisedWide([&](auto wide) __attribute__((always_inline)) {
             byRanks<decltype(wide)::value>(v, n, low, high, lower, upper);
         });
         return low == high ? upper : 0.5 * (lower + upper);
@@ -135,8 +124,7 @@ bool holdsMiddle(Counts counts, std::size_t low, std::size_t high)
 // that holds a value of the bracket, without branches, then those blocks
 // alone gathered one value at a time without branches (a branch on each
 // block guessed wrong as often as not). The same values either way.
-std::size_t gather(const double* v, std::size_t n, double from, double to, std::vector<double>& inside,
-    bool onBaseline)
+std::size_t gather(const double* v, std::size_t n, double from, double to, std::vector<double>& inside)
 {
     inside.resize(n);
     double* out = inside.data();
@@ -145,7 +133,7 @@ std::size_t gather(const double* v, std::size_t n, double from, double to, std::
         out[gathered] = v[i];
         gathered += (v[i] >= from) & (v[i] <= to);
     };
-    runWide(onBaseline, [&](auto wide) __attribute__((always_inline)) {
+    runVectorisedWide([&](auto wide) __attribute__((always_inline)) {
         const Lanes lower = {from, from, from, from}, upper = {to, to, to, to};
         std::size_t i = 0;
         while (decltype(wide)::value && i + 8 <= n) {
@@ -169,17 +157,17 @@ std::size_t gather(const double* v, std::size_t n, double from, double to, std::
     return gathered;
 }
 
-Counts count(const double* v, std::size_t n, double from, double to, bool onBaseline)
+Counts count(const double* v, std::size_t n, double from, double to)
 {
     Counts counts;
-    runWide(onBaseline, [&](auto wide)
+    runVectorisedWide([&](auto wide)
             __attribute__((always_inline)) { counts = countIn<decltype(wide)::value>(v, n, from, to); });
     return counts;
 }
 
 } // namespace
 
-double BracketedMedian::fullSelection(double* v, std::size_t n, bool onBaseline)
+double BracketedMedian::fullSelection(double* v, std::size_t n)
 {
     const auto [smallest, largest] = std::minmax_element(v, v + n);
     // A bracket that would hold about sixteen values if they were spread
@@ -187,20 +175,10 @@ double BracketedMedian::fullSelection(double* v, std::size_t n, bool onBaseline)
     const double spread = (*largest - *smallest) * 8.0 / static_cast<double>(n);
     halfWidth_ = std::max(2.0 * halfWidth_, spread);
     const std::size_t high = n / 2;
-    return middleOf(v, n, n % 2 == 1 ? high : high - 1, high, onBaseline);
+    return middleOf(v, n, n % 2 == 1 ? high : high - 1, high);
 }
 
 double BracketedMedian::operator()(double* v, std::size_t n)
-{
-    return select(v, n, false);
-}
-
-double BracketedMedian::onBaseline(double* v, std::size_t n)
-{
-    return select(v, n, true);
-}
-
-double BracketedMedian::select(double* v, std::size_t n, bool onBaseline)
 {
     const std::size_t high = n / 2;
     const std::size_t low = n % 2 == 1 ? high : high - 1;
@@ -208,7 +186,7 @@ double BracketedMedian::select(double* v, std::size_t n, bool onBaseline)
         const double tried = halfWidth_;
         for (int attempt = 0; attempt <= kWidenings; ++attempt, halfWidth_ *= 2) {
             double from = centre_ - halfWidth_, to = centre_ + halfWidth_;
-            Counts counts = count(v, n, from, to, onBaseline);
+            Counts counts = count(v, n, from, to);
             if (!holdsMiddle(counts, low, high))
                 continue;
             const std::size_t firstInside = counts.inside;
@@ -219,7 +197,7 @@ double BracketedMedian::select(double* v, std::size_t n, bool onBaseline)
                 const double spacing = (to - from) / static_cast<double>(counts.inside);
                 const double at = from + spacing * (static_cast<double>(low - counts.below) + 0.5);
                 const double reach = spacing * static_cast<double>(kFewInside) / 2;
-                const Counts narrow = count(v, n, at - reach, at + reach, onBaseline);
+                const Counts narrow = count(v, n, at - reach, at + reach);
                 const std::size_t belowRight = narrow.below + narrow.inside;
                 if (holdsMiddle(narrow, low, high)) {
                     from = at - reach;
@@ -237,8 +215,8 @@ double BracketedMedian::select(double* v, std::size_t n, bool onBaseline)
             }
             // The middle ranks are inside: gather those values and pick
             // the middle ones out.
-            const std::size_t inside = gather(v, n, from, to, inside_, onBaseline);
-            centre_ = middleOf(inside_.data(), inside, low - counts.below, high - counts.below, onBaseline);
+            const std::size_t inside = gather(v, n, from, to, inside_);
+            centre_ = middleOf(inside_.data(), inside, low - counts.below, high - counts.below);
             // Towards kBracketAim values next time, at most four times narrower.
             if (firstInside > kBracketAim)
                 halfWidth_ *= std::max(0.25, static_cast<double>(kBracketAim) / static_cast<double>(firstInside));
@@ -246,7 +224,7 @@ double BracketedMedian::select(double* v, std::size_t n, bool onBaseline)
         }
         halfWidth_ = tried;
     }
-    centre_ = fullSelection(v, n, onBaseline);
+    centre_ = fullSelection(v, n);
     primed_ = true;
     return centre_;
 }

@@ -19,13 +19,9 @@ class BracketedMedian {
 public:
     // The median of values[0..n-1] (n >= 1, finite); may reorder them.
     double operator()(double* values, std::size_t n);
-    // The same with the instructions of every x86-64 processor, whatever
-    // this one has: the same values (for the tests).
-    double onBaseline(double* values, std::size_t n);
 
 private:
-    double select(double* values, std::size_t n, bool onBaseline);
-    double fullSelection(double* values, std::size_t n, bool onBaseline);
+    double fullSelection(double* values, std::size_t n);
 
     bool primed_ = false;
     double centre_ = 0, halfWidth_ = 0;

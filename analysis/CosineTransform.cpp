@@ -133,12 +133,4 @@ void CosineTransform::transform(const double* l, double* y)
     });
 }
 
-void CosineTransform::transformOnBaseline(const double* l, double* y)
-{
-    double* g = folded_.data();
-    const double odd = fold<false>(l, g, sin_.data(), cos_.data(), m_);
-    plan_.forwardSplitOnBaseline(g, re_.data(), im_.data());
-    unfold<false>(re_.data(), im_.data(), odd, y, m_);
-}
-
 } // namespace tiravel

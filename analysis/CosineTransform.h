@@ -22,9 +22,6 @@ public:
 
     // y[0..M] from spectrum[0..M]; the two may not overlap.
     void transform(const double* spectrum, double* y);
-    // The same with the instructions of every x86-64 processor, whatever
-    // this one has: the same bits (for the tests).
-    void transformOnBaseline(const double* spectrum, double* y);
 
 private:
     std::size_t m_ = 0;

@@ -564,15 +564,11 @@ void RealFourierPlan::prepare(std::size_t n)
     }
 }
 
-void RealFourierPlan::run(int job, const double* in, double* out, bool onBaseline, double* out2)
+void RealFourierPlan::run(int job, const double* in, double* out, double* out2)
 {
     Tables& t = tables_;
     const Work w {n_ / 2, {t.re[0].data(), t.re[1].data()}, {t.im[0].data(), t.im[1].data()}, t.w1Re.data(),
         t.w1Im.data(), t.w2Re.data(), t.w2Im.data(), t.w3Re.data(), t.w3Im.data(), t.splitRe.data(), t.splitIm.data()};
-    if (onBaseline) {
-        runJob<false>(w, job, in, out, out2);
-        return;
-    }
     runVectorisedWide([&](auto wide)
             __attribute__((always_inline)) { runJob<decltype(wide)::value>(w, job, in, out, out2); });
 }
@@ -584,12 +580,7 @@ void RealFourierPlan::forward(double* data)
 
 void RealFourierPlan::forwardSplit(const double* samples, double* re, double* im)
 {
-    run(kForwardSplit, samples, re, false, im);
-}
-
-void RealFourierPlan::forwardSplitOnBaseline(const double* samples, double* re, double* im)
-{
-    run(kForwardSplit, samples, re, true, im);
+    run(kForwardSplit, samples, re, im);
 }
 
 void RealFourierPlan::inverse(double* data)
@@ -600,11 +591,6 @@ void RealFourierPlan::inverse(double* data)
 void RealFourierPlan::powerSpectrum(const double* samples, double* power)
 {
     run(kPower, samples, power);
-}
-
-void RealFourierPlan::powerSpectrumOnBaseline(const double* samples, double* power)
-{
-    run(kPower, samples, power, true);
 }
 
 } // namespace tiravel

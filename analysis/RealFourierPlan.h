@@ -31,18 +31,14 @@ public:
     void forward(double* data);
     // The same spectrum of n real samples that stay as they are, as real
     // and imaginary parts: re[k] and im[k] for k = 0..n/2 (im[0] and
-    // im[n/2] zero); and with the baseline instructions (the same bits).
+    // im[n/2] zero).
     void forwardSplit(const double* samples, double* re, double* im);
-    void forwardSplitOnBaseline(const double* samples, double* re, double* im);
     // The inverse of forward without the 1/n factor: the packed half
     // spectrum back to n real samples times n.
     void inverse(double* data);
     // |X(k)|^2 for k = 0..n/2 into power[0..n/2], of n real samples that
     // stay as they are.
     void powerSpectrum(const double* samples, double* power);
-    // The same with the instructions of every x86-64 processor, whatever
-    // this one has: the same bits (for the tests).
-    void powerSpectrumOnBaseline(const double* samples, double* power);
 
 private:
     struct Tables {
@@ -56,7 +52,7 @@ private:
 
     // Runs one of the kernels (forward, inverse, power, split forward into
     // out and out2) on the tables.
-    void run(int job, const double* in, double* out, bool onBaseline = false, double* out2 = nullptr);
+    void run(int job, const double* in, double* out, double* out2 = nullptr);
 
     std::size_t n_ = 0;
     Tables tables_;

@@ -108,9 +108,4 @@ void naturalLogs(const double* x, double* y, std::size_t n)
     runVectorisedWide([&](auto wide) __attribute__((always_inline)) { logsOf<decltype(wide)::value>(x, y, n); });
 }
 
-void naturalLogsOnBaseline(const double* x, double* y, std::size_t n)
-{
-    logsOf<false>(x, y, n);
-}
-
 } // namespace tiravel

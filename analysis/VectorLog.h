@@ -14,8 +14,4 @@ namespace tiravel {
 // negative values and NaN give NaN. x and y may be the same array.
 void naturalLogs(const double* x, double* y, std::size_t n);
 
-// The same with the instructions of every x86-64 processor, for checking
-// that both versions give the same numbers.
-void naturalLogsOnBaseline(const double* x, double* y, std::size_t n);
-
 } // namespace tiravel

@@ -4,6 +4,7 @@
 // middle ranks in a gap between clusters, and counts odd, even, tiny and
 // long; with AVX2 and with the baseline instructions.
 #include "analysis/BracketedMedian.h"
+#include "support/BaselineInstructions.h"
 #include "support/TestNames.h"
 
 #include <gtest/gtest.h>
@@ -57,8 +58,8 @@ TEST_P(MedianSeries, EqualsAFullSelectionOfEveryArray)
                 v = c.roundedToTies ? std::round(centre + 3 * deviation) : centre + width * shifted;
             }
             const double expected = sortedMedian(values);
-            const double got = onBaseline ? median.onBaseline(values.data(), values.size())
-                                          : median(values.data(), values.size());
+            const auto select = [&] { return median(values.data(), values.size()); };
+            const double got = onBaseline ? test::onBaseline(select) : select();
             EXPECT_EQ(got, expected) << "array " << a << (onBaseline ? " on the baseline" : "");
         }
     }

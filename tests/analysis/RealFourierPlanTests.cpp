@@ -6,6 +6,7 @@
 // the spectrum as separate parts against the forward transform and the
 // baseline instructions, bit for bit.
 #include "analysis/RealFourierPlan.h"
+#include "support/BaselineInstructions.h"
 #include "support/TestNames.h"
 
 #include <gtest/gtest.h>
@@ -87,7 +88,7 @@ TEST_P(PowerSpectrumBits, EqualsTheForwardTransformSquaredAndTheBaseline)
     plan.forward(packed.data());
     std::vector<double> power(n / 2 + 1, -1.0), baseline(n / 2 + 1, -2.0);
     plan.powerSpectrum(x.data(), power.data());
-    plan.powerSpectrumOnBaseline(x.data(), baseline.data());
+    test::onBaseline([&] { plan.powerSpectrum(x.data(), baseline.data()); });
     EXPECT_EQ(power[0], packed[0] * packed[0]);
     EXPECT_EQ(power[n / 2], packed[1] * packed[1]);
     for (std::size_t k = 1; k < n / 2; ++k) {
@@ -121,10 +122,11 @@ TEST_P(SplitSpectrum, EqualsThePackedForwardTransformInBothVersions)
     for (const bool onBaseline : {false, true}) {
         std::vector<double> samples = x;
         std::vector<double> re(n / 2 + 1, -1.0), im(n / 2 + 1, -1.0);
+        const auto split = [&] { plan.forwardSplit(samples.data(), re.data(), im.data()); };
         if (onBaseline)
-            plan.forwardSplitOnBaseline(samples.data(), re.data(), im.data());
+            test::onBaseline(split);
         else
-            plan.forwardSplit(samples.data(), re.data(), im.data());
+            split();
         const char* version = onBaseline ? "baseline" : "best";
         EXPECT_EQ(samples, x) << version;
         EXPECT_EQ(std::bit_cast<std::uint64_t>(re[0]), std::bit_cast<std::uint64_t>(packed[0])) << version;

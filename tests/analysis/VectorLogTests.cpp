@@ -5,6 +5,7 @@
 // the special values; lengths that leave a remainder to the vector loop;
 // and the same bits from the AVX2 and the baseline versions.
 #include "analysis/VectorLog.h"
+#include "support/BaselineInstructions.h"
 #include "support/TestNames.h"
 
 #include <gtest/gtest.h>
@@ -125,7 +126,7 @@ TEST(VectorLog, TheBaselineVersionGivesTheSameBits)
     x[100] = 0.0;
     std::vector<double> best(x.size()), baseline(x.size());
     naturalLogs(x.data(), best.data(), x.size());
-    naturalLogsOnBaseline(x.data(), baseline.data(), x.size());
+    test::onBaseline([&] { naturalLogs(x.data(), baseline.data(), x.size()); });
     for (std::size_t i = 0; i < x.size(); ++i) {
         ASSERT_EQ(std::bit_cast<std::uint64_t>(best[i]), std::bit_cast<std::uint64_t>(baseline[i])) << "ln " << x[i];
     }

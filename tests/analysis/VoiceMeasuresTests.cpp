@@ -9,6 +9,7 @@
 #include "analysis/VoiceMeasures.h"
 #include "audio/SyntheticVoice.h"
 #include "audio/VoiceSweep.h"
+#include "support/BaselineInstructions.h"
 #include "support/TestNames.h"
 
 #include <gtest/gtest.h>
@@ -98,7 +99,7 @@ TEST(CosineTransform, GivesTheFullInverseOfAnEvenSpectrumForEachLengthInBothVers
         full.inverse(packed.data());
         std::vector<double> got(m + 1), baseline(m + 1);
         cosine.transform(half.data(), got.data());
-        cosine.transformOnBaseline(half.data(), baseline.data());
+        test::onBaseline([&] { cosine.transform(half.data(), baseline.data()); });
         for (std::size_t q = 0; q <= m; ++q) {
             EXPECT_NEAR(got[q], packed[q], 1e-13 * 700 * static_cast<double>(2 * m)) << "m " << m << ", q " << q;
             EXPECT_EQ(std::bit_cast<std::uint64_t>(got[q]), std::bit_cast<std::uint64_t>(baseline[q]))
