@@ -21,7 +21,7 @@ constexpr int kLagsAtOnce = 16;
 {
     Lanes s[kLagsAtOnce / kLanes] = {};
     for (std::int64_t i = 0; i < n; ++i) {
-        const Lanes sample = Lanes{} + a[i];
+        const Lanes sample = {a[i], a[i], a[i], a[i]}; // a broadcast, no addition
         const double* b = a + i + firstLag;
 #pragma GCC unroll 4
         for (int k = 0; k < kLagsAtOnce / kLanes; ++k)

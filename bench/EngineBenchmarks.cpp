@@ -291,6 +291,47 @@ void BM_FilterTransform(benchmark::State& run)
 }
 BENCHMARK(BM_FilterTransform)->Unit(benchmark::kMillisecond);
 
+// The lagged products of the pitch's frames over a 20-second voice: windows
+// of 292 samples, lags 0..292, a window every 73 samples, as the pitch at a
+// 75 Hz floor asks for them at 22050 Hz.
+void BM_LaggedProductSumsTwentySeconds(benchmark::State& run)
+{
+    const std::vector<double> x = voiceSamples(20.0);
+    const int length = 292, maxLag = 292;
+    std::vector<std::int64_t> starts;
+    for (std::int64_t s = 0; s + length + maxLag <= static_cast<std::int64_t>(x.size()); s += 73)
+        starts.push_back(s);
+    LaggedProductSums products;
+    std::vector<double> sums(maxLag + 1);
+    for (auto _ : run) {
+        products.prepare(x.data(), length, maxLag, starts.data(), starts.size());
+        for (std::int64_t start : starts)
+            products.sumsAt(start, sums.data());
+        benchmark::DoNotOptimize(sums.data());
+    }
+}
+BENCHMARK(BM_LaggedProductSumsTwentySeconds)->Unit(benchmark::kMillisecond);
+
+// One search for the maximum of the sinc interpolation at the curve's peak
+// near lag 122 (BM_SincInterpolation's curve), at the pitch's depth (70)
+// and the harmonicity's (700): each step of Brent's search waits for the
+// one before, so this is the latency of the interpolation, not its
+// throughput.
+void BM_ImproveMaximumSinc(benchmark::State& run)
+{
+    std::vector<double> r(581);
+    for (std::size_t i = 0; i < r.size(); ++i) {
+        const double lag = static_cast<double>(i) - 290.0;
+        r[i] = std::cos(0.0513 * lag) * std::exp(-0.002 * std::fabs(lag));
+    }
+    const auto depth = static_cast<int>(run.range(0));
+    for (auto _ : run) {
+        double x = 0;
+        benchmark::DoNotOptimize(improveMaximumSinc(r.data(), 0, 580, 412, depth, x));
+    }
+}
+BENCHMARK(BM_ImproveMaximumSinc)->Arg(70)->Arg(700)->Unit(benchmark::kNanosecond);
+
 } // namespace
 
 BENCHMARK_MAIN();
