@@ -29,15 +29,29 @@ namespace {
     return total(s0, s1) + tail;
 }
 
+// |v| in each lane by clearing the sign bit: one instruction, where a
+// comparison and a choice take three. Only the sign of a zero differs from
+// v < 0 ? -v : v, and no zero ever beats the running maximum, which starts
+// at zero.
+[[gnu::always_inline]] inline Lanes magnitudes(Lanes v)
+{
+    constexpr std::int64_t kAllButSign = 0x7fffffffffffffff;
+    return reinterpret_cast<Lanes>(reinterpret_cast<LaneMasks>(v) & kAllButSign);
+}
+
+// Two running maxima, eight values a step: the maximum is exact whatever the
+// order, and the comparisons of one no longer wait on the other's.
 [[gnu::always_inline]] inline double largestDeviationLoop(const double* x, std::int64_t n, double centre)
 {
-    Lanes m = {};
+    Lanes m0 = {}, m1 = {};
     std::int64_t i = 0;
-    for (; i + kLanes <= n; i += kLanes) {
-        const Lanes d = loadLanes(x + i) - centre;
-        const Lanes a = d < 0 ? -d : d;
-        m = a > m ? a : m;
+    for (; i + 2 * kLanes <= n; i += 2 * kLanes) {
+        const Lanes a0 = magnitudes(loadLanes(x + i) - centre);
+        const Lanes a1 = magnitudes(loadLanes(x + i + kLanes) - centre);
+        m0 = a0 > m0 ? a0 : m0;
+        m1 = a1 > m1 ? a1 : m1;
     }
+    const Lanes m = m1 > m0 ? m1 : m0;
     double largest = std::fmax(std::fmax(m[0], m[1]), std::fmax(m[2], m[3]));
     for (; i < n; ++i)
         largest = std::fmax(largest, std::fabs(x[i] - centre));

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -127,6 +128,49 @@ INSTANTIATE_TEST_SUITE_P(Lengths, LaneLoopLengths,
     testing::Values(LengthCase{0}, LengthCase{1}, LengthCase{3}, LengthCase{4}, LengthCase{7}, LengthCase{8},
         LengthCase{9}, LengthCase{13}, LengthCase{16}, LengthCase{291}),
     test::namedBy([](const LengthCase& c) { return "Length" + std::to_string(c.n); }));
+
+struct DeviationCase {
+    std::string name;
+    std::int64_t n;
+    std::int64_t peakAt;  // where the largest deviation lies; -1 for none
+    double peak;          // the value there
+    double centre;
+};
+
+class LargestDeviation : public testing::TestWithParam<DeviationCase> {};
+
+// The largest deviation wherever it lies among the running maxima (the
+// first or the second group of four of an eight-value step, the last whole
+// step, the remainder), below the centre as well as above, and zeros of
+// either sign, which give a positive zero: against the plain loop, on both
+// compilations.
+TEST_P(LargestDeviation, FindsThePeakWhereverItLies)
+{
+    const DeviationCase& c = GetParam();
+    std::vector<double> x(static_cast<std::size_t>(c.n));
+    for (std::size_t i = 0; i < x.size(); ++i)
+        x[i] = c.peakAt < 0 ? (i % 2 == 0 ? -0.0 : 0.0) : c.centre + (i % 3 == 0 ? -0.5 : 0.25);
+    if (c.peakAt >= 0)
+        x[static_cast<std::size_t>(c.peakAt)] = c.peak;
+    double plain = 0;
+    for (double v : x)
+        plain = std::max(plain, std::fabs(v - c.centre));
+
+    const double processor = largestDeviation(x.data(), c.n, c.centre);
+    EXPECT_TRUE(test::sameBits(processor, plain)) << processor << " instead of " << plain;
+    EXPECT_FALSE(std::signbit(processor));
+    EXPECT_TRUE(test::sameBits(test::onBaseline([&] { return largestDeviation(x.data(), c.n, c.centre); }), plain));
+}
+
+INSTANTIATE_TEST_SUITE_P(Peaks, LargestDeviation,
+    testing::Values(DeviationCase{"BelowTheCentreInTheFirstFour", 19, 2, -3.0, 0.5},
+        DeviationCase{"AboveTheCentreInTheSecondFour", 19, 5, 4.0, 0.5},
+        DeviationCase{"InTheLastWholeStep", 19, 15, -7.0, 0.5},
+        DeviationCase{"InTheRemainder", 19, 18, 9.0, 0.5},
+        DeviationCase{"EveryValueFarBelowACentre", 24, 23, -1e6, 1e3},
+        DeviationCase{"OnlyZerosOfBothSigns", 21, -1, 0.0, 0.0},
+        DeviationCase{"NoValues", 0, -1, 0.0, 0.25}),
+    test::namedBy([](const DeviationCase& c) { return c.name; }));
 
 } // namespace
 } // namespace tiravel
