@@ -36,6 +36,34 @@ constexpr TaylorSeries taylorSeries()
 
 constexpr TaylorSeries kTaylor = taylorSeries();
 
+// The whole numbers 0, 1, 2, ... as doubles, as many as the deepest
+// interpolation of the analyses takes on one side (700) and more: the
+// loops below read each sample's whole offset from it rather than
+// spend an addition counting it.
+constexpr int kTabulatedOffsets = 1024;
+
+struct Offsets {
+    double value[kTabulatedOffsets];
+};
+
+constexpr Offsets wholeNumbers()
+{
+    Offsets o{};
+    for (int i = 0; i < kTabulatedOffsets; ++i)
+        o.value[i] = i;
+    return o;
+}
+
+constexpr Offsets kOffsets = wholeNumbers();
+
+// The offsets j .. j + 3, from the table or, past it, counted.
+[[gnu::always_inline]] inline Lanes offsetsFrom(int j)
+{
+    if (j + kLanes <= kTabulatedOffsets)
+        return loadLanes(kOffsets.value + j);
+    return Lanes{0, 1, 2, 3} + static_cast<double>(j);
+}
+
 // a[0] + a[1] x + ... + a[8] x^8 by Estrin's scheme: pairs of terms, then
 // pairs of pairs, so that the multiplications do not wait on each other in
 // one long chain.
@@ -143,10 +171,10 @@ template <bool Store, bool Reversed>
     // The distances are whole offsets plus the fraction, each rounded once:
     // a running sum would lose the fraction's last digits.
     struct Chain {
-        Lanes c, s, offset, sum;
+        Lanes c, s, sum;
     };
-    Chain first{side.start.c[0], side.start.s[0], Lanes{0, 1, 2, 3}, Lanes{}};
-    Chain second{side.start.c[1], side.start.s[1], Lanes{4, 5, 6, 7}, Lanes{}};
+    Chain first{side.start.c[0], side.start.s[0], Lanes{}};
+    Chain second{side.start.c[1], side.start.s[1], Lanes{}};
     // The scale and the alternating sign are the same for every stride, so
     // a sum applies them once at the end.
     const Lanes scale = {side.scale, -side.scale, side.scale, -side.scale};
@@ -160,19 +188,19 @@ template <bool Store, bool Reversed>
         const Lanes nc = chain.c * strideCos - chain.s * strideSin;
         chain.s = chain.s * strideCos + chain.c * strideSin;
         chain.c = nc;
-        chain.offset += static_cast<double>(kStride);
         return samples;
     };
-    // One division gives the reciprocals of both chains' distances: the
-    // divider, not the rotations, bounds this loop.
+    // One division gives the reciprocals of both chains' distances. The
+    // additions and multiplications fill both arithmetic units: each one
+    // left out of a stride shortens the loop.
+    int j = 0;
     const auto stride = [&](Lanes firstSamples, Lanes secondSamples, Lanes& firstWeights, Lanes& secondWeights) {
-        const Lanes firstDistance = side.frac + first.offset;
-        const Lanes secondDistance = side.frac + second.offset;
+        const Lanes firstDistance = side.frac + offsetsFrom(j);
+        const Lanes secondDistance = side.frac + offsetsFrom(j + kLanes);
         const Lanes both = 1.0 / (firstDistance * secondDistance);
         firstWeights = advance(first, firstSamples, secondDistance * both);
         secondWeights = advance(second, secondSamples, firstDistance * both);
     };
-    int j = 0;
     Lanes w0, w1;
     for (; j + kStride <= count; j += kStride) {
         if constexpr (Store) {

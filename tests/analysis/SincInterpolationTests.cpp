@@ -1,7 +1,8 @@
 // The sinc weights, computed on lanes with rotating tapers, against the
 // formula evaluated directly in long double for each distance: fractions
 // next to either sample and in between, depths below, at and around every
-// multiple of the eight samples a stride takes. Then the interpolation that
+// multiple of the eight samples a stride takes, and past the 1024 whole
+// offsets the loops read from a table. Then the interpolation that
 // sums as it weighs, against those weights, and with its depth cut short
 // by either end of the data. Both the same bits on the baseline compilation.
 #include "analysis/SincInterpolation.h"
@@ -53,7 +54,7 @@ class SincWeights : public testing::TestWithParam<WeightsCase> {};
 TEST_P(SincWeights, EqualTheFormulaAtEveryDistanceForEveryDepth)
 {
     const double fraction = GetParam().fraction;
-    for (int depth : {2, 3, 7, 8, 9, 15, 16, 17, 30, 50, 70, 301, 700}) {
+    for (int depth : {2, 3, 7, 8, 9, 15, 16, 17, 30, 50, 70, 301, 700, 1021, 1025, 1100}) {
         std::vector<double> w(2 * static_cast<std::size_t>(depth), 99.0);
         sincWeights(fraction, depth, w.data());
         const std::vector<long double> expected = directWeights(fraction, depth);
@@ -93,7 +94,7 @@ TEST_P(SincWeights, AreTheSameBitsOnTheBaseline)
 {
     const double fraction = GetParam().fraction;
     const std::vector<double> y = noise(1600);
-    for (int depth : {2, 3, 7, 8, 9, 15, 16, 17, 70, 700}) {
+    for (int depth : {2, 3, 7, 8, 9, 15, 16, 17, 70, 700, 1100}) {
         const auto run = [&] {
             std::vector<double> w(2 * static_cast<std::size_t>(depth) + 1);
             sincWeights(fraction, depth, w.data());
