@@ -5,11 +5,19 @@
 #include "audio/VoiceSweep.h"
 
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: tiravel4-voice-sweep FOLDER\n");
+    constexpr const char* usage = "usage: tiravel4-voice-sweep FOLDER\n";
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    // An option is never taken for the folder: the sweep would land in a
+    // folder named after it.
+    if (argc != 2 || argv[1][0] == '-') {
+        std::fputs(usage, stderr);
         return 2;
     }
     if (!tiravel::writeVoiceSweep(argv[1])) {

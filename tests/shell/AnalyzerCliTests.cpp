@@ -35,9 +35,13 @@ std::string quoted(const std::string& argument)
     return out + "'";
 }
 
-RunResult runAnalyzer(const std::vector<std::string>& arguments)
+// Runs a program of the build with its standard output captured, from
+// workingFolder when one is given.
+RunResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
+    const std::string& workingFolder = {})
 {
-    std::string command = quoted(TIRAVEL_ANALYZER);
+    std::string command = workingFolder.empty() ? "" : "cd " + quoted(workingFolder) + " && ";
+    command += quoted(program);
     for (const std::string& a : arguments)
         command += " " + quoted(a);
     command += " 2>/dev/null";
@@ -52,6 +56,11 @@ RunResult runAnalyzer(const std::vector<std::string>& arguments)
     const int status = pclose(pipe);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+RunResult runAnalyzer(const std::vector<std::string>& arguments)
+{
+    return runProgram(TIRAVEL_ANALYZER, arguments);
 }
 
 std::vector<std::string> lines(const std::string& text)
@@ -346,6 +355,27 @@ TEST(HeadlessAnalysis, SkippingTheFrameTableChangesNoValue)
         ASSERT_GT(middle, 0u) << name;
         EXPECT_GT(kept->energyTable[middle][20], 0.0) << name << ": the table is kept by default";
         EXPECT_EQ(skipped->energyTable[middle][20], 0.0) << name;
+    }
+}
+
+// The validation sweep's writer takes one folder; an option or a second
+// argument is a usage error that writes nothing (once, "--help" wrote a
+// whole sweep into a folder of that name).
+TEST(VoiceSweepCli, OptionsAreNeverTakenForTheFolder)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitCode;
+    };
+    for (const Case& c : std::vector<Case>{{{"--help"}, 0}, {{"-h"}, 0}, {{"--bogus"}, 2}, {{}, 2}, {{"a", "b"}, 2}}) {
+        TempFolder folder;
+        const RunResult run = runProgram(TIRAVEL_VOICE_SWEEP, c.arguments, folder.path("").string());
+        const std::string shown = c.arguments.empty() ? "(none)" : c.arguments[0];
+        EXPECT_EQ(run.exitCode, c.exitCode) << shown;
+        EXPECT_TRUE(std::filesystem::is_empty(folder.path(""))) << shown << " wrote nothing";
+        if (c.exitCode == 0) {
+            EXPECT_NE(run.output.find("usage: tiravel4-voice-sweep FOLDER"), std::string::npos) << shown;
+        }
     }
 }
 
