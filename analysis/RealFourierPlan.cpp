@@ -341,7 +341,7 @@ template <bool Wide, class One, class Fours>
 }
 
 template <bool Wide>
-[[gnu::always_inline]] inline void forward(const Work& w, double* data)
+[[gnu::always_inline]] inline void forwardKernel(const Work& w, double* data)
 {
     const int result = complexTransform<false, Wide>(w, data);
     const double* zr = w.re[result];
@@ -366,7 +366,7 @@ template <bool Wide>
 // re[k] and im[k] for k = 0..n/2: no interleaving, for a caller that would
 // take the parts apart again.
 template <bool Wide>
-[[gnu::always_inline]] inline void forwardSplit(const Work& w, const double* samples, double* __restrict re,
+[[gnu::always_inline]] inline void forwardSplitKernel(const Work& w, const double* samples, double* __restrict re,
     double* __restrict im)
 {
     const int result = complexTransform<false, Wide>(w, samples);
@@ -392,7 +392,8 @@ template <bool Wide>
         });
 }
 
-[[gnu::always_inline]] inline Lanes squaredNorm(Complex<Lanes> x)
+template <class T>
+[[gnu::always_inline]] inline T squaredNorm(Complex<T> x)
 {
     return x.re * x.re + x.im * x.im;
 }
@@ -450,7 +451,7 @@ template <bool Wide>
 }
 
 template <bool Wide>
-[[gnu::always_inline]] inline void powerSpectrum(const Work& w, const double* samples, double* __restrict power)
+[[gnu::always_inline]] inline void powerSpectrumKernel(const Work& w, const double* samples, double* __restrict power)
 {
     if constexpr (Wide) {
         if (hasRadix2Stage(w.count) && w.count >= 32) {
@@ -467,19 +468,19 @@ template <bool Wide>
     untangle<Wide>(
         zr, zi, w,
         [&](std::size_t k, Complex<double> x, std::size_t m, Complex<double> mirror) {
-            power[k] = x.re * x.re + x.im * x.im;
-            power[m] = mirror.re * mirror.re + mirror.im * mirror.im;
+            power[k] = squaredNorm(x);
+            power[m] = squaredNorm(mirror);
         },
         [&](std::size_t k, Complex<Lanes> x, std::size_t m, Complex<Lanes> mirror) {
-            storeLanes(power + k, x.re * x.re + x.im * x.im);
-            storeLanes(power + m, mirror.re * mirror.re + mirror.im * mirror.im);
+            storeLanes(power + k, squaredNorm(x));
+            storeLanes(power + m, squaredNorm(mirror));
         });
 }
 
 // The inverse of forward: the packed half spectrum back to Z, the
 // transform of the even and odd samples, then Z inverted.
 template <bool Wide>
-[[gnu::always_inline]] inline void inverse(const Work& w, double* data)
+[[gnu::always_inline]] inline void inverseKernel(const Work& w, double* data)
 {
     const std::size_t half = w.count;
     double* __restrict zr = w.re[0];
@@ -508,19 +509,14 @@ template <bool Wide>
     }
 }
 
-constexpr int kForward = 0, kInverse = 1, kPower = 2, kForwardSplit = 3;
-
-template <bool Wide>
-[[gnu::always_inline]] inline void runJob(const Work& w, int job, const double* in, double* out, double* out2)
+// Runs job(work, wide) on the plan's tables, compiled into both versions
+// of runVectorisedWide.
+template <class Tables, class Job>
+void runOnTables(Tables& t, std::size_t n, const Job& job)
 {
-    if (job == kForward)
-        forward<Wide>(w, out);
-    else if (job == kInverse)
-        inverse<Wide>(w, out);
-    else if (job == kForwardSplit)
-        forwardSplit<Wide>(w, in, out, out2);
-    else
-        powerSpectrum<Wide>(w, in, out);
+    const Work w {n / 2, {t.re[0].data(), t.re[1].data()}, {t.im[0].data(), t.im[1].data()}, t.w1Re.data(),
+        t.w1Im.data(), t.w2Re.data(), t.w2Im.data(), t.w3Re.data(), t.w3Im.data(), t.splitRe.data(), t.splitIm.data()};
+    runVectorisedWide([&](auto wide) __attribute__((always_inline)) { job(w, wide); });
 }
 
 } // namespace
@@ -564,33 +560,28 @@ void RealFourierPlan::prepare(std::size_t n)
     }
 }
 
-void RealFourierPlan::run(int job, const double* in, double* out, double* out2)
-{
-    Tables& t = tables_;
-    const Work w {n_ / 2, {t.re[0].data(), t.re[1].data()}, {t.im[0].data(), t.im[1].data()}, t.w1Re.data(),
-        t.w1Im.data(), t.w2Re.data(), t.w2Im.data(), t.w3Re.data(), t.w3Im.data(), t.splitRe.data(), t.splitIm.data()};
-    runVectorisedWide([&](auto wide)
-            __attribute__((always_inline)) { runJob<decltype(wide)::value>(w, job, in, out, out2); });
-}
-
 void RealFourierPlan::forward(double* data)
 {
-    run(kForward, nullptr, data);
+    runOnTables(tables_, n_, [&](const Work& w, auto wide)
+            __attribute__((always_inline)) { forwardKernel<decltype(wide)::value>(w, data); });
 }
 
 void RealFourierPlan::forwardSplit(const double* samples, double* re, double* im)
 {
-    run(kForwardSplit, samples, re, im);
+    runOnTables(tables_, n_, [&](const Work& w, auto wide)
+            __attribute__((always_inline)) { forwardSplitKernel<decltype(wide)::value>(w, samples, re, im); });
 }
 
 void RealFourierPlan::inverse(double* data)
 {
-    run(kInverse, nullptr, data);
+    runOnTables(tables_, n_, [&](const Work& w, auto wide)
+            __attribute__((always_inline)) { inverseKernel<decltype(wide)::value>(w, data); });
 }
 
 void RealFourierPlan::powerSpectrum(const double* samples, double* power)
 {
-    run(kPower, samples, power);
+    runOnTables(tables_, n_, [&](const Work& w, auto wide)
+            __attribute__((always_inline)) { powerSpectrumKernel<decltype(wide)::value>(w, samples, power); });
 }
 
 } // namespace tiravel

@@ -50,10 +50,6 @@ private:
         std::vector<double> splitRe, splitIm; // exp(-2 pi i k / n), k <= n / 4
     };
 
-    // Runs one of the kernels (forward, inverse, power, split forward into
-    // out and out2) on the tables.
-    void run(int job, const double* in, double* out, double* out2 = nullptr);
-
     std::size_t n_ = 0;
     Tables tables_;
 };
