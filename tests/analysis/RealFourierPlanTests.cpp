@@ -71,7 +71,24 @@ struct BitsCase {
     std::size_t n;
 };
 
-class PowerSpectrumBits : public testing::TestWithParam<BitsCase> {};
+// A plan prepared for the case's length, random samples and their packed
+// forward transform.
+class TransformOfLength : public testing::TestWithParam<BitsCase> {
+protected:
+    void transform(unsigned seed)
+    {
+        n = GetParam().n;
+        plan.prepare(n);
+        x = randomSamples(n, seed);
+        packed = x;
+        plan.forward(packed.data());
+    }
+    std::size_t n = 0;
+    RealFourierPlan plan;
+    std::vector<double> x, packed;
+};
+
+class PowerSpectrumBits : public TransformOfLength {};
 
 // Where the last radix-2 stage runs in the same pass as the untangling
 // (with AVX2), each power must still be the squared magnitude of the
@@ -80,12 +97,7 @@ class PowerSpectrumBits : public testing::TestWithParam<BitsCase> {};
 // does the bin at n/4 that is its own mirror.
 TEST_P(PowerSpectrumBits, EqualsTheForwardTransformSquaredAndTheBaseline)
 {
-    const std::size_t n = GetParam().n;
-    RealFourierPlan plan;
-    plan.prepare(n);
-    const std::vector<double> x = randomSamples(n, 5);
-    std::vector<double> packed = x;
-    plan.forward(packed.data());
+    transform(5);
     std::vector<double> power(n / 2 + 1, -1.0), baseline(n / 2 + 1, -2.0);
     plan.powerSpectrum(x.data(), power.data());
     test::onBaseline([&] { plan.powerSpectrum(x.data(), baseline.data()); });
@@ -105,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Lengths, PowerSpectrumBits,
         BitsCase {"MergedLastStageLong", 1 << 15}, BitsCase {"ShortOnePointAtATime", 16}),
     test::namedBy([](const BitsCase& c) { return c.name; }));
 
-class SplitSpectrum : public testing::TestWithParam<BitsCase> {};
+class SplitSpectrum : public TransformOfLength {};
 
 // The spectrum as real and imaginary parts must be the packed forward
 // transform's values bit for bit, in both versions, with the two real bins
@@ -113,12 +125,7 @@ class SplitSpectrum : public testing::TestWithParam<BitsCase> {};
 // bin written by the wrong half shows at once.
 TEST_P(SplitSpectrum, EqualsThePackedForwardTransformInBothVersions)
 {
-    const std::size_t n = GetParam().n;
-    RealFourierPlan plan;
-    plan.prepare(n);
-    const std::vector<double> x = randomSamples(n, 21);
-    std::vector<double> packed = x;
-    plan.forward(packed.data());
+    transform(21);
     for (const bool onBaseline : {false, true}) {
         std::vector<double> samples = x;
         std::vector<double> re(n / 2 + 1, -1.0), im(n / 2 + 1, -1.0);
@@ -148,16 +155,11 @@ INSTANTIATE_TEST_SUITE_P(Lengths, SplitSpectrum,
         BitsCase {"CepstrumFrame", 1024}, BitsCase {"Long", 1 << 15}),
     test::namedBy([](const BitsCase& c) { return c.name; }));
 
-class LongTransform : public testing::TestWithParam<BitsCase> {};
+class LongTransform : public TransformOfLength {};
 
 TEST_P(LongTransform, MatchesPlainBinsAndInverts)
 {
-    const std::size_t n = GetParam().n;
-    RealFourierPlan plan;
-    plan.prepare(n);
-    const std::vector<double> x = randomSamples(n, 9);
-    std::vector<double> packed = x;
-    plan.forward(packed.data());
+    transform(9);
     std::vector<double> power(n / 2 + 1);
     plan.powerSpectrum(x.data(), power.data());
     for (std::size_t k : {std::size_t {1}, std::size_t {2}, std::size_t {3}, std::size_t {1000}, n / 8 + 1, n / 4 - 1,
