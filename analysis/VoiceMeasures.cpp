@@ -58,13 +58,18 @@ VoiceMeasures VoiceMeasurer::measure(const double* x, std::int64_t n, double sam
     std::promise<bool> prepared;
     std::future<bool> ready = prepared.get_future();
     std::future<void> frames = std::async(std::launch::async, [&] {
+        bool ready = false;
         try {
-            prepared.set_value(cepstrum_.prepare(x, n, sampleRate));
+            ready = cepstrum_.prepare(x, n, sampleRate);
         } catch (...) {
             prepared.set_exception(std::current_exception());
             return;
         }
-        cepstrum_.measureFrames(0);
+        prepared.set_value(ready);
+        // A sound shorter than one window has no frames to measure (those
+        // the cepstrum still holds are the last sound's).
+        if (ready)
+            cepstrum_.measureFrames(0);
     });
     measureVoicing(x, n, sampleRate, m);
     if (ready.get())
